@@ -1,0 +1,281 @@
+#include "pc/vga.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pc {
+
+std::array<Rgb6, Dac::kEntries> EgaRulePalette() {
+  std::array<Rgb6, Dac::kEntries> p{};
+  for (int i = 0; i < 64; ++i) {
+    auto bit = [i](int b) { return (i >> b) & 1; };
+    p[i] = Rgb6{static_cast<std::uint8_t>(42 * bit(2) + 21 * bit(5)),
+                static_cast<std::uint8_t>(42 * bit(1) + 21 * bit(4)),
+                static_cast<std::uint8_t>(42 * bit(0) + 21 * bit(3))};
+  }
+  return p;
+}
+
+Vga::Vga() { SetMode(3); }
+
+std::span<const std::uint8_t> Vga::visible_text() const {
+  std::size_t start = (static_cast<std::size_t>(crtc_.start_address) * 2) % text_memory_.size();
+  std::size_t size = static_cast<std::size_t>(text_rows()) * kTextColumns * 2;
+  start = std::min(start, text_memory_.size() - size);
+  return std::span<const std::uint8_t>(text_memory_).subspan(start, size);
+}
+
+std::span<std::uint8_t> Vga::visible_text() {
+  auto c = static_cast<const Vga*>(this)->visible_text();
+  return std::span<std::uint8_t>(text_memory_).subspan(c.data() - text_memory_.data(), c.size());
+}
+
+std::uint8_t* Vga::Cell(int page, int column, int row) {
+  std::size_t offset = static_cast<std::size_t>(page & 7) * bios_.page_size +
+                       (static_cast<std::size_t>(row) * bios_.columns + column) * 2;
+  return &text_memory_[offset % text_memory_.size()];
+}
+
+void Vga::SyncCursorLocation() {
+  int page = bios_.active_page;
+  crtc_.cursor_location = static_cast<std::uint16_t>(
+      (page * bios_.page_size) / 2 + bios_.cursor_row(page) * bios_.columns + bios_.cursor_column(page));
+}
+
+void Vga::SetMode(std::uint8_t al) {
+  bool keep_memory = (al & 0x80) != 0;
+  std::uint8_t mode = al & 0x7F;
+  if (mode == 2) mode = 3;  // the same screen in colour
+  if (mode != 0x13) mode = 3;
+  bios_.video_mode = mode;
+  bios_.columns = mode == 0x13 ? 40 : 80;
+  bios_.page_offset = 0;
+  bios_.active_page = 0;
+  bios_.cursor.fill(0);
+  bios_.rows_minus_one = 24;
+  bios_.char_height = mode == 0x13 ? 8 : 16;
+  bios_.page_size = mode == 0x13 ? 0 : 4096;
+  crtc_.start_address = 0;
+  crtc_.underline = 0x1F;
+  attribute_.Reset();
+  if (mode == 0x13) attribute_.WritePort(0x10), attribute_.WritePort(0x41);
+  dac_.Load(EgaRulePalette());
+  if (!keep_memory) {
+    if (mode == 0x13) {
+      frame_buffer_.fill(0);
+    } else {
+      for (std::size_t i = 0; i < text_memory_.size(); i += 2) {
+        text_memory_[i] = 0x20;
+        text_memory_[i + 1] = 0x07;
+      }
+    }
+  }
+  SetCursorShape(6, 7);
+  SyncCursorLocation();
+  if (on_mode_set) on_mode_set(mode);
+}
+
+void Vga::SetCursorShape(std::uint8_t start, std::uint8_t end) {
+  bios_.cursor_start = start;
+  bios_.cursor_end = end;
+  std::uint8_t s = start & 0x3F, e = end & 0x1F;
+  int h = bios_.char_height;
+  if (!bios_.is_cursor_emulation_off() && h > 8 && (s & 0x20) == 0) {
+    // The BIOS scales a shape given in 8-line units to the font: lines 0-7 stretch over the
+    // cell, an end line past 7 means the last line of the cell.
+    auto scale = [h](int v) { return v * h / 8; };
+    int ns = s < 8 ? scale(s) : h - 1;
+    int ne = e < 8 ? scale(e) + h / 8 - 1 : h - 1;
+    s = static_cast<std::uint8_t>(std::min(ns, h - 1));
+    e = static_cast<std::uint8_t>(std::min(ne, h - 1));
+  }
+  crtc_.cursor_start = s;
+  crtc_.cursor_end = e;
+}
+
+void Vga::SetCursorPosition(int page, int column, int row) {
+  bios_.cursor[2 * (page & 7)] = static_cast<std::uint8_t>(column);
+  bios_.cursor[2 * (page & 7) + 1] = static_cast<std::uint8_t>(row);
+  SyncCursorLocation();
+}
+
+void Vga::SelectPage(int page) {
+  if (bios_.video_mode == 0x13) return;
+  bios_.active_page = static_cast<std::uint8_t>(page & 7);
+  bios_.page_offset = static_cast<std::uint16_t>(bios_.active_page * bios_.page_size);
+  crtc_.start_address = static_cast<std::uint16_t>(bios_.page_offset / 2);
+  SyncCursorLocation();
+}
+
+void Vga::ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bottom, int right) {
+  if (bios_.video_mode == 0x13) return;
+  int rows = text_rows();
+  int columns = bios_.columns;
+  bottom = std::min(bottom, rows - 1);
+  right = std::min(right, columns - 1);
+  if (top > bottom || left > right) return;
+  int height = bottom - top + 1;
+  if (lines <= 0 || lines > height) lines = height;
+  int page = bios_.active_page;
+  std::size_t width_bytes = static_cast<std::size_t>(right - left + 1) * 2;
+  for (int row = top; row + lines <= bottom; ++row) {
+    std::memmove(Cell(page, left, row), Cell(page, left, row + lines), width_bytes);
+  }
+  for (int row = bottom - lines + 1; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) {
+      std::uint8_t* cell = Cell(page, column, row);
+      cell[0] = 0x20;
+      cell[1] = attribute;
+    }
+  }
+}
+
+void Vga::WriteCharacter(int page, std::uint8_t character, std::uint8_t attribute, int count) {
+  if (bios_.video_mode == 0x13) return;
+  int column = bios_.cursor_column(page), row = bios_.cursor_row(page);
+  std::size_t offset = static_cast<std::size_t>(page & 7) * bios_.page_size +
+                       (static_cast<std::size_t>(row) * bios_.columns + column) * 2;
+  for (int i = 0; i < count; ++i, offset += 2) {
+    std::size_t at = offset % text_memory_.size();
+    text_memory_[at] = character;
+    text_memory_[at + 1] = attribute;
+  }
+}
+
+void Vga::Teletype(std::uint8_t character) {
+  int page = bios_.active_page;
+  int column = bios_.cursor_column(page), row = bios_.cursor_row(page);
+  int rows = text_rows();
+  switch (character) {
+    case 0x07:
+      return;  // the beep: no speaker here
+    case 0x08:
+      if (column > 0) --column;
+      break;
+    case 0x0D:
+      column = 0;
+      break;
+    case 0x0A:
+      ++row;
+      break;
+    default:
+      if (bios_.video_mode != 0x13) Cell(page, column, row)[0] = character;
+      if (++column >= bios_.columns) {
+        column = 0;
+        ++row;
+      }
+  }
+  if (row >= rows) {
+    // The new line takes the attribute of the cell under the cursor.
+    std::uint8_t fill = bios_.video_mode == 0x13 ? 0 : Cell(page, column, rows - 1)[1];
+    ScrollUp(1, fill, 0, 0, rows - 1, bios_.columns - 1);
+    row = rows - 1;
+  }
+  SetCursorPosition(page, column, row);
+}
+
+void Vga::Load8x8Font() {
+  if (bios_.video_mode == 0x13) return;
+  bios_.char_height = 8;
+  bios_.rows_minus_one = 49;
+  bios_.page_size = 8192;
+  SelectPage(bios_.active_page);
+}
+
+void Vga::Int10(Registers& r) {
+  switch (r.ah()) {
+    case 0x00:
+      SetMode(r.al());
+      break;
+    case 0x01:
+      SetCursorShape(r.ch(), r.cl());
+      break;
+    case 0x02:
+      SetCursorPosition(r.bh(), r.dl(), r.dh());
+      break;
+    case 0x03:
+      r.set_dh(bios_.cursor_row(r.bh()));
+      r.set_dl(bios_.cursor_column(r.bh()));
+      r.cx = static_cast<std::uint16_t>((bios_.cursor_start << 8) | bios_.cursor_end);
+      break;
+    case 0x05:
+      SelectPage(r.al());
+      break;
+    case 0x06:
+      ScrollUp(r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl());
+      break;
+    case 0x09:
+      WriteCharacter(r.bh(), r.al(), r.bl(), r.cx);
+      break;
+    case 0x0E:
+      Teletype(r.al());
+      break;
+    case 0x0F:
+      r.set_al(bios_.video_mode);
+      r.set_ah(static_cast<std::uint8_t>(bios_.columns));
+      r.set_bh(bios_.active_page);
+      break;
+    case 0x11:
+      if (r.al() == 0x12 || r.al() == 0x02) Load8x8Font();
+      break;
+    case 0x12:
+      break;  // scan line selection: 400 lines is all this card shows
+    default:
+      break;
+  }
+}
+
+void Vga::Out(std::uint16_t port, std::uint8_t value) {
+  switch (port) {
+    case 0x3C0:
+      attribute_.WritePort(value);
+      break;
+    case 0x3C7:
+      dac_.WriteReadIndex(value);
+      break;
+    case 0x3C8:
+      dac_.WriteWriteIndex(value);
+      break;
+    case 0x3C9:
+      dac_.WriteData(value);
+      break;
+    case 0x3D4:
+      crtc_.index = value;
+      break;
+    case 0x3D5:
+      switch (crtc_.index) {
+        case 0x0A: crtc_.cursor_start = value; break;
+        case 0x0B: crtc_.cursor_end = value; break;
+        case 0x0C: crtc_.start_address = static_cast<std::uint16_t>((crtc_.start_address & 0xFF) | (value << 8)); break;
+        case 0x0D: crtc_.start_address = static_cast<std::uint16_t>((crtc_.start_address & 0xFF00) | value); break;
+        case 0x0E: crtc_.cursor_location = static_cast<std::uint16_t>((crtc_.cursor_location & 0xFF) | (value << 8)); break;
+        case 0x0F: crtc_.cursor_location = static_cast<std::uint16_t>((crtc_.cursor_location & 0xFF00) | value); break;
+        case 0x14: crtc_.underline = value; break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+std::uint8_t Vga::In(std::uint16_t port) {
+  switch (port) {
+    case 0x3C1:
+      return attribute_.ReadData();
+    case 0x3C8:
+      return dac_.ReadWriteIndex();
+    case 0x3C9:
+      return dac_.ReadData();
+    case 0x3CC:
+      return 0x63;  // colour emulation (bit 0), RAM enabled, 25 MHz clock
+    case 0x3DA: {
+      attribute_.ResetFlipFlop();
+      return read_status ? read_status() : 0;
+    }
+    default:
+      return 0xFF;
+  }
+}
+
+}  // namespace pc
