@@ -1,0 +1,84 @@
+#pragma once
+// The ANSI console driver: the device DOS character output ends in, drawing through the video BIOS.
+//
+// BIOS calls it makes (pc::Vga): INT 10h AH=02h cursor position, AH=09h character and attribute
+// (one cell, CX=1), AH=0Eh teletype (the bell, and the line feed outside text modes), AH=06h
+// scroll up (scrolling, erasing the screen and the rest of a line), AH=00h mode set (ESC[=3h).
+// It reads the BIOS data area for every byte: video mode (0040:0049), columns (0040:004A), active
+// page (0040:0062), that page's cursor (0040:0050) and the row count (0040:0084 + 1). The driver
+// keeps no cursor of its own, so cursor moves a program makes through the BIOS are honoured, and
+// it follows the BIOS row count: in 50-line mode, text scrolls at row 50.
+//
+// Its own state (attribute, wrap switch, saved position, parser state) is set at load and kept
+// until the machine is switched off: no mode set or program start resets it, so the last colour of
+// one file colours the first characters of the next.
+//
+// Keyboard-side sequences are parsed whole and discarded: a key reassignment (ESC[...p) defines
+// nothing, a status request (ESC[6n) gets no reply anywhere, ESC[0q / ESC[1q switch nothing. Video
+// modes other than 2, 3 and the wrap switch 7 (ESC[=Nh / ESC[=Nl) are swallowed: they are not part
+// of this text console.
+
+#include <cstdint>
+#include <span>
+
+#include "pc/console/ansi_parser.h"
+#include "pc/vga.h"
+
+namespace pc {
+
+class AnsiConsole : private AnsiParser::Handler {
+ public:
+  static constexpr std::uint8_t kLoadAttribute = 0x07;
+
+  explicit AnsiConsole(Vga& vga) : vga_(vga) {}
+
+  // One byte of output (INT 29h, and each byte of a device write).
+  void Write(std::uint8_t byte) { parser_.Feed(byte, *this); }
+  void Write(std::span<const std::uint8_t> bytes) {
+    for (std::uint8_t b : bytes) parser_.Feed(b, *this);
+  }
+
+  // The attribute of written characters, of the scroll fill and of erased cells (SGR sets it).
+  std::uint8_t attribute() const { return attribute_; }
+  // ESC[7h: a character in the last column moves the cursor on to the next row at once.
+  bool is_wrap_on() const { return wrap_on_; }
+  // ESC[s: 0-based column and row.
+  int saved_column() const { return saved_column_; }
+  int saved_row() const { return saved_row_; }
+  AnsiParser::State parser_state() const { return parser_.state(); }
+
+ private:
+  // What the BIOS says at the moment a byte arrives.
+  struct Screen {
+    int page;
+    int columns;
+    int rows;
+    int column;
+    int row;
+  };
+  Screen ReadBios() const;
+  void MoveTo(const Screen& s, int column, int row) { vga_.SetCursorPosition(s.page, column, row); }
+  // One row down from `s.row`, scrolling when it passes the last row.
+  void LineFeed(const Screen& s, int column);
+
+  void OnGlyph(std::uint8_t byte) override;
+  void OnControl(std::uint8_t byte) override;
+  void OnCommand(const AnsiCommand& command) override;
+
+  void CursorPosition(const AnsiCommand& command);
+  void CursorMove(const AnsiCommand& command);
+  void EraseScreen();
+  void EraseLine();
+  void SelectGraphicRendition(const AnsiCommand& command);
+  void SetMode(const AnsiCommand& command, bool set);
+  void RestorePosition();
+
+  Vga& vga_;
+  AnsiParser parser_;
+  std::uint8_t attribute_ = kLoadAttribute;
+  bool wrap_on_ = true;
+  int saved_column_ = 0;
+  int saved_row_ = 0;
+};
+
+}  // namespace pc

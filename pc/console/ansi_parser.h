@@ -1,0 +1,90 @@
+#pragma once
+// The byte parser of the ANSI console driver: turns the bytes DOS hands the driver into actions.
+//
+// Four states: text, after ESC, parameters (after ESC [), quoted string. In parameters, digits
+// build the current slot in byte arithmetic (mod 256), `;` opens the next slot, `=` and `?` are
+// skipped wherever they stand, `"` and `'` open a string whose every byte is a parameter of its
+// own, a byte of the command table (A B C D H J K R f h l m n p q s u) runs the command, and any
+// other byte drops the sequence and goes out as ordinary output. There is no length limit and no
+// timeout: the state lasts from one call to the next, so a sequence cut off at the end of one file
+// goes on with the next byte the driver gets.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace pc {
+
+// One command sequence as it reached its final byte.
+class AnsiCommand {
+ public:
+  static constexpr int kSlots = 256;
+  using Slots = std::array<std::uint8_t, kSlots>;
+
+  AnsiCommand(std::uint8_t final_byte, int count, const Slots& slots)
+      : final_byte_(final_byte), count_(count), slots_(slots) {}
+
+  std::uint8_t final_byte() const { return final_byte_; }
+  // Parameters given: slots 0 to count() - 1 (at least one, as an empty sequence has slot 0).
+  int count() const { return count_; }
+  // Any slot may be read: slots 0 and 1 are zeroed when a sequence starts, so a command that takes
+  // two numbers reads 0 for the second one when only one was given.
+  std::uint8_t slot(int i) const { return slots_[static_cast<std::size_t>(i) % kSlots]; }
+
+ private:
+  std::uint8_t final_byte_;
+  int count_;
+  const Slots& slots_;
+};
+
+class AnsiParser {
+ public:
+  enum class State : std::uint8_t {
+    kText,        // ordinary output
+    kEscape,      // after ESC
+    kParameters,  // after ESC [
+    kString,      // inside a quoted string parameter
+  };
+
+  // What the parser hands on. Output bytes are split as the driver acts on them: CR, LF, BS and
+  // BEL are controls, every other byte (ESC included, where it arrives inside parameters) a glyph.
+  class Handler {
+   public:
+    virtual ~Handler() = default;
+    virtual void OnGlyph(std::uint8_t byte) = 0;
+    virtual void OnControl(std::uint8_t byte) = 0;
+    virtual void OnCommand(const AnsiCommand& command) = 0;
+    // A sequence was dropped (ESC followed by anything but `[` or ESC, or a byte outside the
+    // command table inside parameters); the byte that dropped it follows as output.
+    virtual void OnDropped() {}
+  };
+
+  static bool IsCommandByte(std::uint8_t byte);
+  static bool IsControl(std::uint8_t byte) {
+    return byte == 0x0D || byte == 0x0A || byte == 0x08 || byte == 0x07;
+  }
+
+  void Feed(std::uint8_t byte, Handler& handler);
+  void Feed(std::span<const std::uint8_t> bytes, Handler& handler) {
+    for (std::uint8_t b : bytes) Feed(b, handler);
+  }
+
+  State state() const { return state_; }
+
+ private:
+  void Output(std::uint8_t byte, Handler& handler) {
+    if (IsControl(byte)) {
+      handler.OnControl(byte);
+    } else {
+      handler.OnGlyph(byte);
+    }
+  }
+  void FeedParameter(std::uint8_t byte, Handler& handler);
+
+  State state_ = State::kText;
+  std::uint8_t quote_ = 0;  // the quote char that ends the current string
+  std::uint8_t count_ = 0;  // index of the slot being filled; one byte, it wraps after 256
+  AnsiCommand::Slots slots_{};
+};
+
+}  // namespace pc

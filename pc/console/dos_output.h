@@ -1,0 +1,53 @@
+#pragma once
+// DOS character output, INT 21h AH=02h DL=byte: the road of one byte from the program to the
+// console driver.
+//
+// DOS keeps a column count of its own (CARPOS): +1 for every byte 20h-FFh except 7Fh, 0 after CR,
+// -1 after BS (in one byte, so 0 becomes 255); other control bytes leave it. It knows nothing of
+// escape sequences or of the driver's cursor. A TAB never reaches the driver: DOS sends
+// 8 - (CARPOS mod 8) blanks through the same road instead. Every 64th byte that goes down the road
+// (each blank of a TAB counts), DOS looks at the keyboard before handing that byte on; what a key
+// waiting there does (Ctrl-C, Ctrl-S, Ctrl-P) is the machine's business, through check_keyboard.
+// Then the byte goes to the console driver (INT 29h).
+//
+// DosConsole is the whole road as the machine owns it, from power-on to power-off: the DOS
+// counts and the driver both keep their state from one program, and one display, to the next.
+
+#include <cstdint>
+#include <functional>
+
+#include "pc/console/ansi_console.h"
+#include "pc/vga.h"
+
+namespace pc {
+
+class DosConsole {
+ public:
+  static constexpr int kKeyboardCheckInterval = 64;
+
+  explicit DosConsole(Vga& vga) : driver_(vga) {}
+
+  // INT 21h AH=02h.
+  void PutChar(std::uint8_t byte);
+
+  // Called before every 64th byte goes to the driver: DOS's look at the keyboard, which takes no
+  // key but may act on a Ctrl-C, Ctrl-S or Ctrl-P waiting there (and may end the program, in which
+  // case that byte is never shown). The counts are up to date when it runs, so it may itself write
+  // through PutChar (the "^C" line).
+  std::function<void()> check_keyboard;
+
+  AnsiConsole& driver() { return driver_; }
+  const AnsiConsole& driver() const { return driver_; }
+  // DOS's column count.
+  std::uint8_t carpos() const { return carpos_; }
+
+ private:
+  // One byte past the TAB expansion.
+  void Output(std::uint8_t byte);
+
+  AnsiConsole driver_;
+  std::uint8_t carpos_ = 0;
+  std::uint8_t bytes_since_check_ = 0;
+};
+
+}  // namespace pc
