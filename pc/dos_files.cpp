@@ -1,0 +1,192 @@
+#include "pc/dos_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace pc {
+
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string CurrentDirectory() {
+  char buffer[4096];
+  if (getcwd(buffer, sizeof buffer) == nullptr) return ".";
+  return buffer;
+}
+
+// The DOS error number for a failed open or create.
+int OpenErrorCode(int err, bool creating) {
+  switch (err) {
+    case ENOENT:
+      return creating ? 3 : 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    default:
+      return 5;  // access denied: EACCES, EPERM, EISDIR, EROFS, ELOOP, ...
+  }
+}
+
+std::string Describe(std::string_view what, std::string_view name, int err) {
+  std::string s(what);
+  s += " '";
+  s += name;
+  s += "' in ";
+  s += CurrentDirectory();
+  s += ": ";
+  s += std::strerror(err);
+  return s;
+}
+
+}  // namespace
+
+std::string ResolveDosName(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::string wanted(name);
+  if (wanted.empty() || wanted.find('/') != std::string::npos) return wanted;
+  if (access(wanted.c_str(), F_OK) == 0) return wanted;
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return wanted;
+  std::string found = wanted;
+  while (dirent* entry = readdir(dir)) {
+    if (EqualsIgnoringCase(entry->d_name, wanted)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+DosFile::DosFile(DosFile&& other) noexcept { *this = std::move(other); }
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    writing_ = other.writing_;
+    name_ = std::move(other.name_);
+    buffer_ = std::move(other.buffer_);
+    position_ = other.position_;
+    at_end_ = other.at_end_;
+  }
+  return *this;
+}
+
+DosFile::~DosFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+DosFile DosFile::OpenRead(std::string_view name, DosError& error) {
+  DosFile file;
+  file.name_ = ResolveDosName(name);
+  file.fd_ = ::open(file.name_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd_ < 0) {
+    int err = errno;
+    error = {OpenErrorCode(err, false), Describe("cannot open", file.name_, err)};
+  } else {
+    error = {};
+  }
+  return file;
+}
+
+DosFile DosFile::Create(std::string_view name, DosError& error) {
+  DosFile file;
+  file.name_ = ResolveDosName(name);
+  file.writing_ = true;
+  file.fd_ = ::open(file.name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file.fd_ < 0) {
+    int err = errno;
+    error = {OpenErrorCode(err, true), Describe("cannot create", file.name_, err)};
+  } else {
+    error = {};
+  }
+  return file;
+}
+
+bool DosFile::Fill(DosError& error) {
+  if (at_end_) return false;
+  buffer_.resize(kBufferBytes);
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_.data(), buffer_.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    int err = errno;
+    error = {100, Describe("cannot read", name_, err)};
+    buffer_.clear();
+    at_end_ = true;
+    return false;
+  }
+  buffer_.resize(static_cast<std::size_t>(n));
+  position_ = 0;
+  if (n == 0) at_end_ = true;
+  return n > 0;
+}
+
+int DosFile::PeekByte(DosError& error) {
+  if (fd_ < 0) return -1;
+  if (position_ >= buffer_.size() && !Fill(error)) return -1;
+  return buffer_[position_];
+}
+
+int DosFile::ReadByte(DosError& error) {
+  int b = PeekByte(error);
+  if (b >= 0) ++position_;
+  return b;
+}
+
+bool DosFile::Write(std::span<const std::uint8_t> bytes, DosError& error) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int err = n < 0 ? errno : ENOSPC;
+      error = {101, Describe("cannot write", name_, err)};
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool DosFile::Write(std::string_view text, DosError& error) {
+  return Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+}
+
+bool DosFile::Close(DosError& error) {
+  if (fd_ < 0) return true;
+  int fd = std::exchange(fd_, -1);
+  if (writing_ && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    int err = errno;
+    ::close(fd);
+    error = {101, Describe("cannot write", name_, err)};
+    return false;
+  }
+  if (::close(fd) != 0) {
+    int err = errno;
+    error = {writing_ ? 101 : 100, Describe("cannot close", name_, err)};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pc

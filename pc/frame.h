@@ -1,0 +1,44 @@
+#pragma once
+// The frame composer: the one place where VGA state becomes the RGB picture a user sees. The
+// window shows it, the capture writes it, PrintScreen saves it, so they can never disagree.
+//
+// The walk from VGA state to pixels:
+//   mode 0x13  each of the 64,000 frame buffer bytes is a DAC entry; 320x200 pixels.
+//   text mode  each cell of the shown page (CRTC start address) is a character and an attribute;
+//              the character's glyph comes from the 8x16 font (25 rows) or the 8x8 font (50 rows)
+//              and is drawn 9 dots wide, so 80 cells make 720 pixels and the rows make 400 lines.
+//              The 9th dot is background, except for characters C0-DF when line graphics are on
+//              (attribute controller), which repeat their 8th dot so box lines join.
+//              Attribute bits 0-3 pick the foreground colour and bits 4-6 the background; bit 7
+//              blinks the character when blinking is on (else it brightens the background). A
+//              colour goes through the attribute controller's palette register to a DAC entry,
+//              so fading the DAC fades the text.
+//              The cursor is drawn over the cell at the CRTC cursor location, on the scan lines
+//              of the CRTC cursor shape, in the cell's foreground colour.
+//   blinking   the cursor toggles every 8 frames, blinking characters every 16, counted from the
+//              machine's frame number, as the VGA counts vertical retraces.
+//   colour     each 6-bit DAC component becomes v * 255 / 63, rounded.
+
+#include <cstdint>
+#include <vector>
+
+#include "pc/vga.h"
+
+namespace pc {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // width * height * 3 bytes, row after row
+
+  bool operator==(const Image&) const = default;
+};
+
+constexpr bool IsCursorBlinkOn(std::uint64_t frame) { return (frame / 8) % 2 == 0; }
+constexpr bool IsCharacterBlinkOn(std::uint64_t frame) { return (frame / 16) % 2 == 0; }
+
+// Composes the picture of `vga` at display frame `frame`.
+Image ComposeFrame(const Vga& vga, std::uint64_t frame);
+void ComposeFrame(const Vga& vga, std::uint64_t frame, Image& out);
+
+}  // namespace pc

@@ -1,0 +1,90 @@
+#include "pc/host/headless/capture.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "pc/frame.h"
+#include "pc/png.h"
+
+namespace pc {
+
+Capture::~Capture() {
+  if (trace_ != nullptr) std::fclose(trace_);
+}
+
+bool Capture::Open(const std::string& directory, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec || !std::filesystem::is_directory(directory)) {
+    error = "cannot use capture directory '" + directory + "': " + (ec ? ec.message() : "not a directory");
+    return false;
+  }
+  directory_ = directory;
+  std::string path = directory_ + "/trace.txt";
+  trace_ = std::fopen(path.c_str(), "w");
+  if (trace_ == nullptr) {
+    error = "cannot write '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void Capture::Trace(std::uint64_t now_us, std::string_view event) {
+  if (trace_ == nullptr) return;
+  std::fprintf(trace_, "%llu.%03llu %.*s\n", static_cast<unsigned long long>(now_us / 1000),
+               static_cast<unsigned long long>(now_us % 1000), static_cast<int>(event.size()), event.data());
+}
+
+std::vector<std::uint8_t> Capture::SnapshotBytes(const Vga& vga) {
+  std::vector<std::uint8_t> bytes;
+  if (vga.is_graphics_mode()) {
+    auto fb = vga.frame_buffer();
+    bytes.assign(fb.begin(), fb.begin() + Vga::kFrameBytes);
+  } else {
+    auto text = vga.visible_text();
+    bytes.assign(text.begin(), text.end());
+  }
+  for (const Rgb6& e : vga.dac().entries()) {
+    bytes.push_back(e.red);
+    bytes.push_back(e.green);
+    bytes.push_back(e.blue);
+  }
+  return bytes;
+}
+
+void Capture::WriteFiles(const std::string& stem, const Vga& vga, std::uint64_t frame,
+                         const std::vector<std::uint8_t>& bytes) {
+  std::string bin = directory_ + "/" + stem + ".bin";
+  if (std::FILE* f = std::fopen(bin.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  std::string error;
+  if (!WritePng(directory_ + "/" + stem + ".png", ComposeFrame(vga, frame), error)) {
+    std::fprintf(stderr, "capture: %s\n", error.c_str());
+  }
+}
+
+void Capture::Snapshot(std::uint64_t now_us, const Vga& vga, std::uint64_t frame, SnapshotReason reason) {
+  if (trace_ == nullptr) return;
+  std::vector<std::uint8_t> bytes = SnapshotBytes(vga);
+  bool is_key_test = reason == SnapshotReason::kKeyTest;
+  if (is_key_test && last_was_key_test_ && bytes == last_bytes_) return;
+  last_was_key_test_ = is_key_test;
+  char stem[16];
+  std::snprintf(stem, sizeof stem, "%04d", ++count_);
+  Trace(now_us, std::string("snap ") + stem);
+  WriteFiles(stem, vga, frame, bytes);
+  last_bytes_ = std::move(bytes);
+}
+
+void Capture::Final(const Vga& vga, std::uint64_t frame) {
+  if (trace_ == nullptr) return;
+  WriteFiles("final", vga, frame, SnapshotBytes(vga));
+  std::fflush(trace_);
+}
+
+}  // namespace pc

@@ -1,0 +1,36 @@
+#pragma once
+// Key scripts: keys typed in advance, for the headless host.
+//
+// Every printable ASCII character (space included) is one key with that character code and its
+// US-keyboard scan code. Named keys are written in braces: {Enter} {Esc} {Backspace} {Tab} {Up}
+// {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F12} {CtrlBreak}; "{{" is
+// a literal "{". Line ends are ignored, so a script may be spread over lines.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/keyboard.h"
+
+namespace pc {
+
+struct ScriptKey {
+  KeyStroke stroke;
+  bool is_ctrl_break = false;
+  bool operator==(const ScriptKey&) const = default;
+};
+
+struct KeyScriptError {
+  int line = 0;    // 1-based
+  int column = 0;  // 1-based, of the offending character
+  std::string message;
+};
+
+// The keys of `text`, or the first error in it.
+std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view text, KeyScriptError& error);
+
+// The US-keyboard scan code of a printable ASCII character, 0 for others.
+std::uint8_t UsScanCode(char c);
+
+}  // namespace pc

@@ -1,0 +1,29 @@
+#pragma once
+// Starting a program on the emulated PC with the host the user's setting picks.
+//
+// QOR_HOST=window|terminal|headless picks the host; without it, the window when a display is
+// available (DISPLAY or WAYLAND_DISPLAY), else the terminal for a program that has a terminal
+// host, else a clear message and exit code 1. QOR_HEAP=BYTES sets the heap (default 400,000).
+
+#include <memory>
+#include <string>
+
+#include "pc/host.h"
+
+namespace pc {
+
+class Pc;
+
+struct ProgramInfo {
+  const char* name;           // the command typed at the DOS prompt, e.g. "qorgen"
+  bool has_terminal_host;     // whether the program can be shown in a text terminal
+};
+
+// Runs `program` on a freshly powered-on PC; returns the exit code.
+int Run(const ProgramInfo& info, void (*program)(Pc&));
+
+// The hosts that need a display or a terminal; each returns nullptr with a reason on failure.
+std::unique_ptr<Host> MakeWindowHost(const ProgramInfo& info, std::string& error);
+std::unique_ptr<Host> MakeTerminalHost(const ProgramInfo& info, std::string& error);
+
+}  // namespace pc

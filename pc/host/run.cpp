@@ -1,0 +1,96 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "pc/host/headless/headless_host.h"
+#include "pc/host/hosts.h"
+#include "pc/machine.h"
+
+namespace pc {
+
+namespace {
+
+bool HasDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+std::unique_ptr<Host> SelectHost(const ProgramInfo& info, std::string& error) {
+  const char* setting = std::getenv("QOR_HOST");
+  std::string_view choice = setting != nullptr ? setting : "";
+  if (choice.empty()) {
+    if (HasDisplay()) {
+      choice = "window";
+    } else if (info.has_terminal_host) {
+      choice = "terminal";
+    } else {
+      error = std::string(info.name) +
+              " needs a window: no display found (DISPLAY and WAYLAND_DISPLAY are not set). "
+              "Start it on a desktop, or set QOR_HOST=headless to run it without a display.";
+      return nullptr;
+    }
+  }
+  if (choice == "headless") {
+    std::unique_ptr<Host> host = HeadlessHost::FromEnvironment(error);
+    return host;
+  }
+  if (choice == "window") return MakeWindowHost(info, error);
+  if (choice == "terminal") {
+    if (!info.has_terminal_host) {
+      error = std::string(info.name) + " draws a 256-colour picture and cannot run in a text terminal; "
+              "use QOR_HOST=window or QOR_HOST=headless";
+      return nullptr;
+    }
+    return MakeTerminalHost(info, error);
+  }
+  error = "QOR_HOST='" + std::string(choice) + "' is not a host; use window, terminal or headless";
+  return nullptr;
+}
+
+bool HeapSetting(std::size_t& bytes, std::string& error) {
+  const char* v = std::getenv("QOR_HEAP");
+  if (v == nullptr || *v == '\0') return true;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long n = std::strtoull(v, &end, 10);
+  if (errno != 0 || end == v || *end != '\0' || v[0] == '-') {
+    error = std::string("QOR_HEAP='") + v + "' is not a number of bytes";
+    return false;
+  }
+  bytes = static_cast<std::size_t>(n);
+  return true;
+}
+
+}  // namespace
+
+int Run(const ProgramInfo& info, void (*program)(Pc&)) {
+  std::string error;
+  std::size_t heap = Pc::kDefaultHeapBytes;
+  if (!HeapSetting(heap, error)) {
+    std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
+    return 1;
+  }
+  std::unique_ptr<Host> host = SelectHost(info, error);
+  if (!host) {
+    std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
+    return 1;
+  }
+  int exit_code = 0;
+  {
+    Pc pc(*host, info.name, heap);
+    try {
+      program(pc);
+    } catch (const ProgramEnd& end) {
+      exit_code = end.exit_code;
+    }
+    host->Finish(exit_code);
+  }
+  return exit_code;
+}
+
+}  // namespace pc

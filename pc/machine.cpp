@@ -1,0 +1,196 @@
+#include "pc/machine.h"
+
+#include <cstdio>
+#include <string>
+
+#include "pc/console/dos_output.h"
+
+namespace pc {
+
+namespace {
+
+// Short waits that follow one another are paced from the previous deadline rather than from the
+// moment the host woke up, so a host's oversleeping does not add up over thousands of waits.
+constexpr std::uint64_t kWaitRunSlackUs = 2000;
+
+std::string Hex4(std::uint32_t v) {
+  char s[8];
+  std::snprintf(s, sizeof s, "%04X", v & 0xFFFFu);
+  return s;
+}
+
+}  // namespace
+
+Pc::Pc(Host& host, std::string_view program_name, std::size_t heap_bytes)
+    : host_(host),
+      retrace_([this] { return host_.now_us(); }, [this](std::uint64_t t) { host_.IdleUntil(t); }),
+      text_(vga_),
+      console_(std::make_unique<DosConsole>(vga_)),
+      heap_left_(heap_bytes) {
+  // The screen a DOS user saw before the program took over.
+  text_.attribute = 0x07;
+  text_.Write("C:\\>");
+  text_.Write(program_name);
+  text_.Write("\r\n");
+
+  vga_.read_status = [this] { return retrace_.ReadStatus(); };
+  vga_.on_mode_set = [this](std::uint8_t mode) {
+    char event[16];
+    std::snprintf(event, sizeof event, "mode %x", mode);
+    host_.Trace(event);
+  };
+  vga_.dac().on_program_write = [this] { host_.Trace("dac"); };
+  console_->check_keyboard = [this] { DosKeyboardCheck(); };
+  host_.Attach(*this);
+}
+
+Pc::~Pc() = default;
+
+void Pc::EnableInterrupts() {
+  interrupts_enabled_ = true;
+  for (KeyStroke k : held_keys_) keyboard_.Press(k);
+  held_keys_.clear();
+  if (held_break_) keyboard_.PressCtrlBreak();
+  held_break_ = false;
+}
+
+void Pc::DeliverKey(KeyStroke key) {
+  if (interrupts_enabled_) {
+    keyboard_.Press(key);
+  } else {
+    held_keys_.push_back(key);
+  }
+}
+
+void Pc::DeliverCtrlBreak() {
+  if (interrupts_enabled_) {
+    keyboard_.PressCtrlBreak();
+  } else {
+    held_break_ = true;
+  }
+}
+
+std::uint8_t Pc::In(std::uint16_t port) { return vga_.In(port); }
+
+void Pc::Out(std::uint16_t port, std::uint8_t value) { vga_.Out(port, value); }
+
+std::uint8_t Pc::NextKey() {
+  host_.Snapshot(SnapshotReason::kKeyRead);
+  std::uint8_t code;
+  if (pending_scan_) {
+    code = *pending_scan_;
+    pending_scan_.reset();
+  } else {
+    while (!keyboard_.has_key()) host_.SupplyKey(KeyDemand::kRead);
+    if (keyboard_.is_break_pending()) {
+      keyboard_.Flush();
+      keyboard_.ClearBreak();
+      Break();
+    }
+    KeyStroke k = *keyboard_.Take();
+    code = k.character;
+    if (code == 0) pending_scan_ = k.scan;
+  }
+  host_.Trace("key " + std::to_string(code));
+  return code;
+}
+
+bool Pc::KeyWaiting() {
+  host_.Snapshot(SnapshotReason::kKeyTest);
+  bool waiting = pending_scan_.has_value();
+  if (!waiting) {
+    if (!keyboard_.has_key()) host_.SupplyKey(KeyDemand::kTest);
+    waiting = keyboard_.has_key();
+  }
+  host_.Trace(waiting ? "keytest 1" : "keytest 0");
+  return waiting;
+}
+
+void Pc::WaitMs(std::uint32_t ms) {
+  host_.Trace("wait " + std::to_string(ms));
+  if (ms >= 100) host_.Snapshot(SnapshotReason::kWait);
+  std::uint64_t now = host_.now_us();
+  std::uint64_t start =
+      (now >= wait_deadline_us_ && now - wait_deadline_us_ < kWaitRunSlackUs) ? wait_deadline_us_ : now;
+  std::uint64_t deadline = start + static_cast<std::uint64_t>(ms) * 1000;
+  host_.IdleUntil(deadline);
+  wait_deadline_us_ = deadline;
+}
+
+void Pc::DosPutChar(std::uint8_t c) { console_->PutChar(c); }
+
+void Pc::DosKeyboardCheck() {
+  if (!keyboard_.has_key()) host_.SupplyKey(KeyDemand::kPeek);
+  if (keyboard_.is_break_pending()) {
+    keyboard_.Flush();
+    keyboard_.ClearBreak();
+    Break();
+  }
+  auto key = keyboard_.Peek();
+  if (!key) return;
+  switch (key->character) {
+    case 0x03:  // Ctrl-C
+      keyboard_.Take();
+      Break();
+    case 0x13: {  // Ctrl-S: the output pauses until the next key, which DOS takes
+      keyboard_.Take();
+      while (!keyboard_.has_key()) host_.SupplyKey(KeyDemand::kRead);
+      KeyStroke next = *keyboard_.Take();
+      if (keyboard_.is_break_pending() || next.character == 0x03) {
+        keyboard_.Flush();
+        keyboard_.ClearBreak();
+        Break();
+      }
+      return;
+    }
+    case 0x10:  // Ctrl-P: printer echo; there is no printer
+      keyboard_.Take();
+      return;
+    default:
+      return;  // any other key stays queued for the program
+  }
+}
+
+std::uint8_t* Pc::AllocateHeap(std::size_t bytes) {
+  if (bytes > heap_left_) return nullptr;
+  heap_left_ -= bytes;
+  heap_blocks_.push_back(std::make_unique<std::uint8_t[]>(bytes));
+  return heap_blocks_.back().get();
+}
+
+std::string Pc::ErrorLocation(const std::source_location& where) {
+  // Segment: a 16-bit hash of the source file's name; offset: the line. Stable for a given
+  // source, and two failures in different places give different locations.
+  std::string_view file = where.file_name();
+  if (auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  std::uint32_t hash = 2166136261u;
+  for (char c : file) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  return Hex4((hash >> 16) ^ (hash & 0xFFFF)) + ":" + Hex4(where.line());
+}
+
+void Pc::ConsoleLine(std::string_view line) {
+  bool text_mode = !vga_.is_graphics_mode();
+  if (text_mode) {
+    for (char c : line) vga_.Teletype(static_cast<std::uint8_t>(c));
+    vga_.Teletype('\r');
+    vga_.Teletype('\n');
+  }
+  host_.ConsoleLine(line, text_mode);
+}
+
+void Pc::RunTimeError(int code, std::string_view detail, std::source_location where) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%03d", code);
+  ConsoleLine(std::string("Runtime error ") + number + " at " + ErrorLocation(where) + ".");
+  host_.FailureDetail(detail);
+  End(code);
+}
+
+void Pc::Break() {
+  ConsoleLine("^C");
+  End(255);
+}
+
+void Pc::End(int exit_code) { throw ProgramEnd{exit_code}; }
+
+}  // namespace pc

@@ -1,0 +1,114 @@
+#pragma once
+// The emulated PC: the units a DOS program of ours talks to, wired to one host.
+//
+// What the programs call, by the PC's own interfaces:
+//   In/Out          the I/O ports of the VGA (DAC, attribute controller, CRTC, input status)
+//   Int10           BIOS video services (vga.h)
+//   NextKey         INT 16h AH=00h as the run-time library's key read: one code per call, an
+//                   extended key as 0 and then its scan code; acts on a pending Ctrl-Break
+//   KeyWaiting      INT 16h AH=01h
+//   WaitMs          the run-time library's millisecond delay
+//   DosPutChar      INT 21h AH=02h: DOS character output through the ANSI console driver
+//   AllocateHeap    the run-time library's heap
+//   RunTimeError    the run-time library's error exit: report, exit code, no restore
+//   DisableInterrupts / EnableInterrupts   CLI / STI: no keyboard interrupt runs in between
+//
+// The PC reports what a capture needs (mode sets, program DAC writes, waits, key codes,
+// snapshot points, the exit) to its host, which alone knows the real or virtual clock.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/host.h"
+#include "pc/keyboard.h"
+#include "pc/retrace.h"
+#include "pc/text_writer.h"
+#include "pc/vga.h"
+
+namespace pc {
+
+class DosConsole;
+
+// Thrown to end the program; only the top of the program's run catches it.
+struct ProgramEnd {
+  int exit_code;
+};
+
+class Pc {
+ public:
+  static constexpr std::size_t kDefaultHeapBytes = 400'000;
+
+  // Powers the PC on: text mode 3, the DOS prompt and the command `program_name` on row 1, the
+  // cursor at the start of row 2.
+  Pc(Host& host, std::string_view program_name, std::size_t heap_bytes = kDefaultHeapBytes);
+  ~Pc();
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  Host& host() { return host_; }
+  Vga& vga() { return vga_; }
+  const Vga& vga() const { return vga_; }
+  Keyboard& keyboard() { return keyboard_; }
+  TextWriter& text() { return text_; }
+  DosConsole& console() { return *console_; }
+  std::uint64_t now_us() const { return host_.now_us(); }
+  // The frame the display is drawing now (drives blinking).
+  std::uint64_t frame_number() const { return Retrace::FrameAt(now_us()); }
+
+  // CPU.
+  void DisableInterrupts() { interrupts_enabled_ = false; }
+  void EnableInterrupts();
+  bool are_interrupts_enabled() const { return interrupts_enabled_; }
+  // A key the host saw: into the BIOS queue, or held until interrupts are enabled again.
+  void DeliverKey(KeyStroke key);
+  void DeliverCtrlBreak();
+
+  // Ports and BIOS.
+  std::uint8_t In(std::uint16_t port);
+  void Out(std::uint16_t port, std::uint8_t value);
+  void Int10(Registers& r) { vga_.Int10(r); }
+
+  // Run-time library services.
+  std::uint8_t NextKey();
+  bool KeyWaiting();
+  void WaitMs(std::uint32_t ms);
+  void DosPutChar(std::uint8_t c);
+  // A block that lives until the program ends, or nullptr when the heap cannot supply it.
+  std::uint8_t* AllocateHeap(std::size_t bytes);
+
+  // Ends the program: "Runtime error NNN at SSSS:OOOO." on the console, exit code `code`.
+  // `detail` says in Linux terms what failed; it goes to standard error at the end.
+  [[noreturn]] void RunTimeError(int code, std::string_view detail,
+                                 std::source_location where = std::source_location::current());
+  // Ends the program as a Ctrl-Break does: "^C" and a line break on the console, exit 255.
+  [[noreturn]] void Break();
+  [[noreturn]] void End(int exit_code);
+
+  // The location a run-time error report gives for `where`: two groups of four hex digits.
+  static std::string ErrorLocation(const std::source_location& where);
+
+ private:
+  void ConsoleLine(std::string_view line);
+  void DosKeyboardCheck();
+
+  Host& host_;
+  Vga vga_;
+  Retrace retrace_;
+  Keyboard keyboard_;
+  TextWriter text_;
+  std::unique_ptr<DosConsole> console_;
+  bool interrupts_enabled_ = true;
+  std::vector<KeyStroke> held_keys_;
+  bool held_break_ = false;
+  std::optional<std::uint8_t> pending_scan_;
+  std::uint64_t wait_deadline_us_ = 0;
+  std::size_t heap_left_;
+  std::vector<std::unique_ptr<std::uint8_t[]>> heap_blocks_;
+};
+
+}  // namespace pc
