@@ -1,0 +1,5 @@
+#pragma once
+// The abbreviation prompt and the closing screen.
+
+void AskAbbreviation();
+void ShowClosingScreen();
