@@ -4,6 +4,7 @@
 // wait, text output at the cursor and the heap.
 
 #include <cstdint>
+#include <source_location>
 #include <string_view>
 
 namespace pc {
@@ -36,4 +37,6 @@ void WriteText(std::string_view text);
 // the program ends with run-time error 203.
 std::uint8_t* GetHeapBlock(std::uint32_t bytes);
 // Ends the program with the run-time error report for error `code`; `detail` says what failed.
-[[noreturn]] void RunTimeError(int code, std::string_view detail);
+// The report names the caller's place in the program.
+[[noreturn]] void RunTimeError(int code, std::string_view detail,
+                              std::source_location where = std::source_location::current());
