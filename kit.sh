@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The kit's two commands on a Debian 12 machine:
+#   ./kit.sh demo   installs what is missing, builds, and starts the viewer over the demo art pack
+#   ./kit.sh test   installs what is missing, builds with the sanitizers, and runs every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake pkg-config libsdl2-dev libncurses-dev libpng-dev zlib1g-dev
+          googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+          xvfb xauth xdotool tmux x11-utils)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "${1:-}" in
+  demo)
+    install_missing
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    cmake --build build -j"$jobs"
+    cd demo
+    exec ../build/qorview/qorview
+    ;;
+  test)
+    install_missing
+    cmake -S . -B build-test -DQOR_SANITIZE=ON -DQOR_BENCHMARKS=ON
+    cmake --build build-test -j"$jobs"
+    cd build-test
+    exec ctest --output-on-failure -j"$jobs" --timeout 600
+    ;;
+  *)
+    echo "usage: $0 demo|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,167 @@
+// The machine's run-time services against a headless host: key reads and tests, Ctrl-Break,
+// waits, the heap and the run-time error report.
+#include "pc/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "pc/host/headless/headless_host.h"
+
+namespace pc {
+namespace {
+
+// A headless host that keeps the trace in memory.
+class RecordingHost : public HeadlessHost {
+ public:
+  explicit RecordingHost(std::vector<ScriptKey> keys) : HeadlessHost(std::move(keys), std::nullopt) {}
+  void Trace(std::string_view event) override { events.emplace_back(event); }
+  void ConsoleLine(std::string_view line, bool) override { lines.emplace_back(line); }
+  std::vector<std::string> events;
+  std::vector<std::string> lines;
+};
+
+std::vector<ScriptKey> Keys(const char* script) {
+  KeyScriptError error;
+  return *ParseKeyScript(script, error);
+}
+
+int ExitCodeOf(auto&& body) {
+  try {
+    body();
+  } catch (const ProgramEnd& end) {
+    return end.exit_code;
+  }
+  return -1;
+}
+
+TEST(Machine, PowersOnAtTheDosPrompt) {
+  RecordingHost host({});
+  Pc pc(host, "qorview");
+  auto text = pc.vga().visible_text();
+  std::string row1;
+  for (int c = 0; c < 11; ++c) row1 += static_cast<char>(text[c * 2]);
+  EXPECT_EQ(row1, "C:\\>qorview");
+  EXPECT_EQ(text[1], 0x07);
+  EXPECT_EQ(pc.vga().bios().cursor_row(), 1);
+  EXPECT_EQ(pc.vga().bios().cursor_column(), 0);
+  EXPECT_FALSE(pc.vga().is_graphics_mode());
+}
+
+TEST(Machine, ExtendedKeysReadAsZeroThenTheirScanCode) {
+  RecordingHost host(Keys("a{Up}{Enter}"));
+  Pc pc(host, "t");
+  std::vector<int> codes;
+  for (int i = 0; i < 4; ++i) codes.push_back(pc.NextKey());
+  EXPECT_EQ(codes, (std::vector<int>{'a', 0, 72, 13}));
+  EXPECT_EQ(host.events, (std::vector<std::string>{"key 97", "key 0", "key 72", "key 13"}));
+}
+
+TEST(Machine, ReadingPastTheScriptEndsWith254) {
+  RecordingHost host(Keys("x"));
+  Pc pc(host, "t");
+  EXPECT_EQ(pc.NextKey(), 'x');
+  EXPECT_EQ(ExitCodeOf([&] { pc.NextKey(); }), 254);
+}
+
+TEST(Machine, CtrlBreakAtAKeyReadWritesCaretCAndEndsWith255) {
+  RecordingHost host(Keys("a{CtrlBreak}b"));
+  Pc pc(host, "t");
+  EXPECT_EQ(pc.NextKey(), 'a');
+  EXPECT_EQ(ExitCodeOf([&] { pc.NextKey(); }), 255);
+  EXPECT_EQ(host.lines, (std::vector<std::string>{"^C"}));
+  EXPECT_FALSE(pc.keyboard().has_key());  // the queue was emptied
+  // In text mode the line is on the screen too, where the cursor was.
+  auto text = pc.vga().visible_text();
+  EXPECT_EQ(text[160], '^');
+  EXPECT_EQ(text[162], 'C');
+}
+
+TEST(Machine, AKeyTestLeavesTheKeyQueuedAndFindsCtrlBreak) {
+  RecordingHost host(Keys("q{CtrlBreak}"));
+  Pc pc(host, "t");
+  EXPECT_TRUE(pc.KeyWaiting());
+  EXPECT_TRUE(pc.KeyWaiting());
+  EXPECT_EQ(pc.NextKey(), 'q');
+  EXPECT_TRUE(pc.KeyWaiting());  // the zero word of Ctrl-Break
+  EXPECT_EQ(ExitCodeOf([&] { pc.NextKey(); }), 255);
+}
+
+TEST(Machine, DosOutputCheckActsOnCtrlBreakAndNeverEndsAScript) {
+  {
+    RecordingHost host({});
+    Pc pc(host, "t");
+    for (int i = 0; i < 1000; ++i) pc.DosPutChar('x');  // nothing left in the script: output goes on
+    SUCCEED();
+  }
+  {
+    RecordingHost host(Keys("{CtrlBreak}"));
+    Pc pc(host, "t");
+    int sent = 0;
+    EXPECT_EQ(ExitCodeOf([&] {
+                for (;; ++sent) pc.DosPutChar('x');
+              }),
+              255);
+    EXPECT_LE(sent, 64);  // DOS looks at the keyboard every 64 bytes
+  }
+  {
+    RecordingHost host(Keys("k"));
+    Pc pc(host, "t");
+    for (int i = 0; i < 200; ++i) pc.DosPutChar('x');
+    EXPECT_EQ(pc.keyboard().Peek(), (KeyStroke{'k', 0x25}));  // an ordinary key stays queued
+  }
+}
+
+TEST(Machine, WaitsAdvanceTheVirtualClockAndAreTraced) {
+  RecordingHost host({});
+  Pc pc(host, "t");
+  pc.WaitMs(200);
+  pc.WaitMs(1);
+  EXPECT_EQ(pc.now_us(), 201'000u);
+  EXPECT_EQ(host.events, (std::vector<std::string>{"wait 200", "wait 1"}));
+}
+
+TEST(Machine, HeapRefusesWhatItCannotSupply) {
+  RecordingHost host({});
+  Pc pc(host, "t", 100'000);
+  EXPECT_NE(pc.AllocateHeap(65'521), nullptr);
+  EXPECT_EQ(pc.AllocateHeap(65'521), nullptr);
+  EXPECT_NE(pc.AllocateHeap(34'479), nullptr);
+  EXPECT_EQ(pc.AllocateHeap(1), nullptr);
+}
+
+TEST(Machine, RunTimeErrorReport) {
+  RecordingHost host({});
+  Pc pc(host, "t");
+  EXPECT_EQ(ExitCodeOf([&] { pc.RunTimeError(2, "cannot open 'X'"); }), 2);
+  ASSERT_EQ(host.lines.size(), 1u);
+  EXPECT_TRUE(std::regex_match(host.lines[0], std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+      << host.lines[0];
+}
+
+TEST(Machine, ErrorLocationsAreStableAndTellPlacesApart) {
+  auto here = std::source_location::current();
+  auto there = std::source_location::current();
+  EXPECT_EQ(Pc::ErrorLocation(here), Pc::ErrorLocation(here));
+  EXPECT_NE(Pc::ErrorLocation(here), Pc::ErrorLocation(there));
+  EXPECT_EQ(Pc::ErrorLocation(here).substr(5), [&] {
+    char s[8];
+    std::snprintf(s, sizeof s, "%04X", here.line());
+    return std::string(s);
+  }());
+}
+
+TEST(Machine, KeysPressedWithInterruptsDisabledArriveWhenTheyAreEnabled) {
+  RecordingHost host({});
+  Pc pc(host, "t");
+  pc.DisableInterrupts();
+  pc.DeliverKey({'z', 0x2C});
+  EXPECT_FALSE(pc.keyboard().has_key());
+  pc.EnableInterrupts();
+  EXPECT_EQ(pc.keyboard().Peek(), (KeyStroke{'z', 0x2C}));
+}
+
+}  // namespace
+}  // namespace pc
