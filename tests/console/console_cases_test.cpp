@@ -111,6 +111,12 @@ std::string Show(std::uint8_t c) {
   return buf;
 }
 
+std::string Hex(std::uint8_t a) {
+  char buf[4];
+  std::snprintf(buf, sizeof buf, "%02X", a);
+  return buf;
+}
+
 void SetFiftyLines(pc::Vga& vga) {
   vga.SetMode(3);
   vga.Load8x8Font();
@@ -198,7 +204,7 @@ TEST_P(ConsoleCase, Runs) {
   }
   if (c.attribute) {
     ++expectations;
-    EXPECT_EQ(Show(console.driver().attribute()), Show(*c.attribute)) << "driver attribute";
+    EXPECT_EQ(Hex(console.driver().attribute()), Hex(*c.attribute)) << "driver attribute";
   }
   if (c.wrap_on) {
     ++expectations;
@@ -270,8 +276,8 @@ TEST_P(ConsoleCase, Runs) {
         bool ok = memory[at] == ' ' && (!b.attribute || memory[at + 1] == *b.attribute);
         if (!ok) {
           ADD_FAILURE() << "row " << row << " column " << col << " is " << Show(memory[at])
-                        << " in " << Show(memory[at + 1]) << ", expected a blank"
-                        << (b.attribute ? " in " + Show(*b.attribute) : std::string());
+                        << " in " << Hex(memory[at + 1]) << ", expected a blank"
+                        << (b.attribute ? " in " + Hex(*b.attribute) : std::string());
           row = b.last;
           break;
         }
@@ -294,8 +300,8 @@ TEST_P(ConsoleCase, Runs) {
         if (memory[g] != want[w] || memory[g + 1] != want[w + 1]) {
           ++faults;
           ADD_FAILURE() << "row " << row << " column " << col << ": " << Show(memory[g]) << " in "
-                        << Show(memory[g + 1]) << ", expected " << Show(want[w]) << " in "
-                        << Show(want[w + 1]);
+                        << Hex(memory[g + 1]) << ", expected " << Show(want[w]) << " in "
+                        << Hex(want[w + 1]);
         }
       }
     }
