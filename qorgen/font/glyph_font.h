@@ -21,6 +21,12 @@ struct Glyph {
 
 extern std::array<Glyph, 102> GlyphFont;
 
+// The strip the font is cut from: 9 rows (0 to 8) of 320 palette indices (columns 1 to 320), row
+// after row; 0 is blank.
+constexpr int kStripColumns = 320;
+constexpr int kStripRows = 9;
+extern const std::array<std::uint8_t, kStripColumns * kStripRows> FontStrip;
+
 void PutPixel(std::int16_t x, std::int16_t y, std::uint8_t colour);
 // x from 1 to 320, y from 0 to 8.
 std::uint8_t ReadStripPixel(int x, int y);
@@ -28,4 +34,6 @@ void CaptureFont();
 void BuildPunctuationGlyphs();
 void DrawGlyph(std::int16_t x, std::int16_t y, GlyphCode code);
 void EraseGlyph(std::int16_t x, std::int16_t y, GlyphCode code);
-inline std::uint8_t GlyphWidth(GlyphCode code) { return code < GlyphFont.size() ? GlyphFont[code].width : 0; }
+inline std::uint8_t GlyphWidth(GlyphCode code) {
+  return code < GlyphFont.size() ? GlyphFont[code].width : 0;
+}
