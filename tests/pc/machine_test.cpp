@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -137,8 +137,14 @@ TEST(Machine, RunTimeErrorReport) {
   Pc pc(host, "t");
   EXPECT_EQ(ExitCodeOf([&] { pc.RunTimeError(2, "cannot open 'X'"); }), 2);
   ASSERT_EQ(host.lines.size(), 1u);
-  EXPECT_TRUE(std::regex_match(host.lines[0], std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-      << host.lines[0];
+  const std::string& line = host.lines[0];
+  ASSERT_EQ(line.size(), 31u) << line;
+  EXPECT_EQ(line.substr(0, 21), "Runtime error 002 at ");
+  EXPECT_EQ(line[25], ':');
+  EXPECT_EQ(line.back(), '.');
+  for (int i : {21, 22, 23, 24, 26, 27, 28, 29}) {
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[i])) || (line[i] >= 'A' && line[i] <= 'F')) << line;
+  }
 }
 
 TEST(Machine, ErrorLocationsAreStableAndTellPlacesApart) {

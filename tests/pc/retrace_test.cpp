@@ -15,7 +15,9 @@ TEST(Retrace, FramesRunAt70Point086Hertz) {
   EXPECT_EQ(Retrace::FrameStartUs(1), 14'269u);  // 359,200 dots at 25.175 MHz, rounded up
   for (std::uint64_t n : {0ull, 1ull, 2ull, 1000ull, 123'456ull}) {
     EXPECT_EQ(Retrace::FrameAt(Retrace::FrameStartUs(n)), n);
-    if (n > 0) EXPECT_EQ(Retrace::FrameAt(Retrace::FrameStartUs(n) - 1), n - 1);
+    if (n > 0) {
+      EXPECT_EQ(Retrace::FrameAt(Retrace::FrameStartUs(n) - 1), n - 1);
+    }
     EXPECT_TRUE(Retrace::IsInPulse(Retrace::FrameStartUs(n)));
     EXPECT_FALSE(Retrace::IsInPulse(Retrace::FrameStartUs(n) + 100));
   }

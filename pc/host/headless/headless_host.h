@@ -8,6 +8,7 @@
 // ends a script. {CtrlBreak} is pressed when the keys before it have been taken.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
