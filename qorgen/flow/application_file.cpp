@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <source_location>
 
 #include "pc/dos_files.h"
 #include "qorgen/flow/answer_store.h"
@@ -86,8 +87,10 @@ char AbbreviationChar(GlyphCode code) {
   return c ? *c : kMissingAbbreviationChar;
 }
 
-void Check(bool ok, const pc::DosError& error) {
-  if (!ok) RunTimeError(error.code, error.detail);
+// The report names the place of the file operation that failed.
+void Check(bool ok, const pc::DosError& error,
+           std::source_location where = std::source_location::current()) {
+  if (!ok) RunTimeError(error.code, error.detail, where);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "qorgen/flow/closing_screen.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "qorgen/flow/answer_store.h"
@@ -20,33 +19,26 @@
 namespace {
 
 constexpr std::uint8_t kUnderlineColour = 79;
+constexpr std::int16_t kLoginUnderlineY = 101;
+constexpr std::int16_t kPasswordUnderlineY = 116;
 constexpr int kCommentsSlot = 24;
 
-// Columns of the glyphs of text[first, first + count) when `text` is printed at x: from the
-// first pixel column of the first glyph to the last pixel column of the last one, the pen
-// moving as DrawText moves it.
-struct Span {
+// Underlines characters first to first + count - 1 of a line as PrintText draws it: from the
+// first pixel column of their first glyph to the last pixel column of their last one.
+void Underline(std::int16_t y, const closing::ClosingLine& line, std::size_t first,
+               std::size_t count) {
   int from = 0;
   int to = -1;
-};
-
-Span DrawnColumns(std::int16_t x, std::string_view text, std::size_t first, std::size_t count) {
-  Span span;
-  int pen = x;
-  for (std::size_t k = 0; k < text.size() && k < 30; ++k) {
-    const GlyphCode code = CharToGlyph(text[k]);
-    const int width = GlyphWidth(code);
+  int pen = line.x;
+  for (std::size_t k = 0; k < line.text.size() && k < 30; ++k) {
+    const int width = GlyphWidth(CharToGlyph(line.text[k]));
     if (k >= first && k < first + count && width > 0) {
-      if (span.to < span.from) span.from = pen + 1;
-      span.to = pen + width;
+      if (to < from) from = pen + 1;
+      to = pen + width;
     }
     pen += width + 2;
   }
-  return span;
-}
-
-void Underline(std::int16_t y, Span span) {
-  for (int column = span.from; column <= span.to; ++column) {
+  for (int column = from; column <= to; ++column) {
     PutPixel(static_cast<std::int16_t>(column), y, kUnderlineColour);
   }
 }
@@ -65,23 +57,15 @@ void AskAbbreviation() {
 }
 
 void ShowClosingScreen() {
-  const std::string board1 = closing::Board1Line();
-  const std::string board2 = closing::Board2Line();
-  const std::string password = closing::PasswordLine();
-
-  PrintText(50, 1, "Now that you have filled out    ");
-  PrintText(65, 15, "the qor application, zip        ");
-  PrintText(41, 45, "your best work, and upload it   ");
-  PrintText(closing::kBoard1X, closing::kBoard1Y, board1);
-  PrintText(closing::kBoard2X, closing::kBoard2Y, board2);
-  PrintText(closing::kLoginX, closing::kLoginY, closing::kLoginLine);
-  Underline(101, DrawnColumns(closing::kLoginX, closing::kLoginLine, closing::kLoginNameAt,
-                              closing::kLoginName.size()));
-  Underline(116, DrawnColumns(closing::kPasswordX, password, closing::kPasswordAt,
-                              closing::kUploadPassword.size()));
-  PrintText(closing::kPasswordX, closing::kPasswordY, password);
-  PrintText(61, 125, "Your application will be        ");
-  PrintText(59, 140, "viewed by the staff of qor,     ");
-  PrintText(62, 155, "and you will be called in       ");
-  PrintText(98, 170, "about 3 days.                   ");
+  const std::vector<closing::ClosingLine> lines = closing::ClosingLines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == closing::kPasswordLine) {
+      // The underlines follow the login line, before the password's line is drawn.
+      Underline(kLoginUnderlineY, lines[closing::kLoginLine], closing::kLoginNameAt,
+                closing::kLoginName.size());
+      Underline(kPasswordUnderlineY, lines[closing::kPasswordLine], closing::kPasswordAt,
+                closing::PasswordLength());
+    }
+    PrintText(lines[i].x, lines[i].y, lines[i].text);
+  }
 }

@@ -1,41 +1,44 @@
 #pragma once
-// The texts of the closing screen that are made from the build settings, and where they stand.
+// The lines of the closing screen, three of them made from the build settings, and the test
+// that each one fits its place: the build runs it over every line and stops on a misfit.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include "qorgen_closing_settings.h"
+#include <vector>
 
 namespace closing {
 
-inline constexpr std::int16_t kBoard1X = 36, kBoard1Y = 60;
-inline constexpr std::int16_t kBoard2X = 64, kBoard2Y = 75;
-inline constexpr std::int16_t kLoginX = 62, kLoginY = 90;
-inline constexpr std::int16_t kPasswordX = 95, kPasswordY = 105;
+struct ClosingLine {
+  std::int16_t x;
+  std::int16_t y;
+  std::string text;
+  // What the line is made of, for a message; empty for a fixed text.
+  std::string_view settings;
+  // Whether the text may be shown in a message (not for the password's line).
+  bool may_show = true;
+};
 
-inline constexpr std::string_view kLoginLine = "Login as   vantrelis with           ";
+// The login name of line 6 and where it stands in that line; where the password stands in its
+// line. The underlines span them.
 inline constexpr std::string_view kLoginName = "vantrelis";
-inline constexpr std::size_t kLoginNameAt = kLoginLine.find(kLoginName);
-inline constexpr std::string_view kPasswordWord = "password ";
-inline constexpr std::size_t kPasswordAt = kPasswordWord.size();
+inline constexpr std::size_t kLoginLine = 5;
+inline constexpr std::size_t kLoginNameAt = 11;
+inline constexpr std::size_t kPasswordLine = 6;
+inline constexpr std::size_t kPasswordAt = 9;
+std::size_t PasswordLength();
 
-constexpr std::string PaddedTo(std::string text, std::size_t length) {
-  if (text.size() < length) text.append(length - text.size(), ' ');
-  return text;
-}
+// The 11 lines of ShowClosingScreen in drawing order, the login line at kLoginLine and the
+// password line at kPasswordLine.
+std::vector<ClosingLine> ClosingLines();
 
-// "to NAME - PHONE", padded to 32 characters.
-constexpr std::string Board1Line() {
-  return PaddedTo("to " + std::string(kBoard1Name) + " - " + std::string(kBoard1Phone), 32);
-}
-// "or NAME - PHONE.", padded to 32 characters.
-constexpr std::string Board2Line() {
-  return PaddedTo("or " + std::string(kBoard2Name) + " - " + std::string(kBoard2Phone) + ".", 32);
-}
-// "password PASSWORD.", padded to 31 characters.
-constexpr std::string PasswordLine() {
-  return PaddedTo(std::string(kPasswordWord) + std::string(kUploadPassword) + ".", 31);
-}
+// The file-name line at (61, 30) with the widest abbreviation, for each category.
+std::vector<ClosingLine> WidestFileNameLines();
+
+// Why `line` does not fit on the screen as PrintText draws it (more than 30 characters before
+// its trailing blanks, a character without a glyph, or a glyph box past column 319), or nothing
+// when it fits. Needs the captured GlyphFont.
+std::optional<std::string> Misfit(const ClosingLine& line);
 
 }  // namespace closing
