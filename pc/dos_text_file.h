@@ -1,0 +1,48 @@
+#pragma once
+// Text files of the programs' run-time library, read over the DOS file services (dos_files.h).
+//
+// A text file ends at the end of the file or at its first byte 26 (Ctrl-Z), whichever comes
+// first: nothing after a 26 is ever read. A line ends at a carriage return; the line feed that
+// follows it belongs to the line end, while a lone line feed is an ordinary character. Lines are
+// read as the library's strings hold them: at most 255 characters, the rest of the line skipped.
+// Reading goes byte by byte through the DOS file's buffer, so a file of any length, or one that
+// never ends, takes the same memory.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "pc/dos_files.h"
+
+namespace pc {
+
+class DosTextFile {
+ public:
+  static constexpr std::uint8_t kEndOfText = 26;
+  static constexpr std::size_t kMaxLine = 255;
+
+  DosTextFile() = default;
+
+  // Opens for reading only.
+  static DosTextFile Open(std::string_view name, DosError& error);
+
+  bool is_open() const { return file_.is_open(); }
+
+  // The characters before the next carriage return or the end of the text, at most kMaxLine;
+  // then moves past the carriage return and one line feed right after it.
+  std::string ReadLine(DosError& error);
+  // The next byte, line ends included; at the end of the text kEndOfText, without moving.
+  std::uint8_t ReadChar(DosError& error);
+  // True at the end of the file or when the next byte is 26.
+  bool AtEnd(DosError& error);
+  bool Close(DosError& error);
+
+ private:
+  explicit DosTextFile(DosFile file) : file_(std::move(file)) {}
+  // The next byte of the text, or -1 at its end (a 26 included).
+  int Peek(DosError& error);
+
+  DosFile file_;
+};
+
+}  // namespace pc
