@@ -1,0 +1,153 @@
+// The text console services over the emulated PC: BIOS video (INT 10h), the BIOS data area
+// (0040:0087), the CRT controller (ports 3D4h/3D5h), the keyboard (INT 16h), DOS output
+// (INT 21h AH=02h) and the run-time library's text output and text files.
+#include "qorview/console.h"
+
+#include "pc/dos_text_file.h"
+#include "pc/machine.h"
+#include "pc/registers.h"
+
+std::uint8_t CurrentAttribute = 0x07;
+std::uint8_t StartupAttribute = 0x07;
+
+namespace {
+
+pc::Pc* machine = nullptr;
+pc::DosTextFile text_file;
+
+void VideoBios(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0) {
+  pc::Registers r;
+  r.ax = ax;
+  r.bx = bx;
+  r.cx = cx;
+  machine->Int10(r);
+}
+
+// INT 10h AH=0Fh: the video mode in AL, the active page in BH.
+pc::Registers CurrentVideoMode() {
+  pc::Registers r;
+  r.ax = 0x0F00;
+  machine->Int10(r);
+  return r;
+}
+
+void FailOn(const pc::DosError& error, const std::source_location& where) {
+  if (error.code != 0) machine->RunTimeError(error.code, error.detail, where);
+}
+
+}  // namespace
+
+void AttachConsole(pc::Pc& m) {
+  machine = &m;
+}
+
+void StartConsole() {
+  std::uint8_t mode = CurrentVideoMode().al();
+  if (mode > 3 && mode != 7) VideoBios(0x0003);
+  const pc::BiosVideoData& bios = machine->vga().bios();
+  std::size_t cell =
+      (static_cast<std::size_t>(bios.cursor_row(0)) * bios.columns + bios.cursor_column(0)) * 2;
+  StartupAttribute = ScreenMemory()[cell + 1] & 0x7F;
+  CurrentAttribute = StartupAttribute;
+}
+
+std::uint8_t* ScreenMemory() {
+  return machine->vga().text_memory().data();
+}
+
+void SetTextColour(std::uint8_t c) {
+  CurrentAttribute = static_cast<std::uint8_t>((CurrentAttribute & 0x70) | (c & 0x0F));
+  if (c > 15) CurrentAttribute |= 0x80;
+}
+
+void SetTextBackground(std::uint8_t c) {
+  CurrentAttribute = static_cast<std::uint8_t>((CurrentAttribute & 0x8F) | ((c & 0x07) << 4));
+}
+
+void MoveCursor(int column, int row) {
+  machine->text().MoveCursor(column, row);
+}
+
+void WriteText(std::string_view s) {
+  machine->text().attribute = CurrentAttribute;
+  machine->text().Write(s);
+}
+
+void ClearTextScreen() {
+  machine->text().attribute = CurrentAttribute;
+  machine->text().ClearWindow();
+}
+
+void ResetTextMode() {
+  VideoBios(0x0003);
+  CurrentAttribute = StartupAttribute;
+}
+
+void SetCursorShape(bool visible) {
+  VideoBios(0x0100, 0, visible ? 0x0708 : 0x0900);
+}
+
+void SetFiftyLines() {
+  std::uint8_t kept_page = CurrentVideoMode().bh();
+  VideoBios(0x0500);
+  VideoBios(0x1202, 0x0030);           // 400 scan lines
+  VideoBios(CurrentVideoMode().al());  // AH=00h: the same mode again, screen cleared
+  VideoBios(0x1112, 0x0000);           // the 8 x 8 font: 50 rows
+  // The cursor shape in the font's own scan lines, with the BIOS's cursor emulation held off.
+  pc::BiosVideoData& bios = machine->vga().bios();
+  bios.video_control |= 0x01;
+  VideoBios(0x0100, 0, 0x0600);
+  bios.video_control &= static_cast<std::uint8_t>(~0x01);
+  machine->Out(0x3D4, 0x14);  // underline location
+  machine->Out(0x3D5, 0x19);
+  VideoBios(static_cast<std::uint16_t>(0x0500 | kept_page));
+}
+
+std::uint8_t NextKey() {
+  return machine->NextKey();
+}
+
+std::uint8_t UpperCase(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+void WaitMs(std::uint32_t ms) {
+  machine->WaitMs(ms);
+}
+
+void DosPutChar(std::uint8_t c) {
+  machine->DosPutChar(c);
+}
+
+void OpenTextFile(std::string_view name, std::source_location where) {
+  pc::DosError error;
+  text_file = pc::DosTextFile::Open(name, error);
+  FailOn(error, where);
+}
+
+std::string ReadTextLine(std::source_location where) {
+  pc::DosError error;
+  std::string line = text_file.ReadLine(error);
+  FailOn(error, where);
+  return line;
+}
+
+std::uint8_t ReadTextChar(std::source_location where) {
+  pc::DosError error;
+  std::uint8_t c = text_file.ReadChar(error);
+  FailOn(error, where);
+  return c;
+}
+
+bool AtEndOfText(std::source_location where) {
+  pc::DosError error;
+  bool at_end = text_file.AtEnd(error);
+  FailOn(error, where);
+  return at_end;
+}
+
+void CloseTextFile(std::source_location where) {
+  pc::DosError error;
+  text_file.Close(error);
+  FailOn(error, where);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The PC text console qorview takes from the machine it runs on: screen memory at segment 0xB800,
+// the run-time library's text output in the current attribute, the BIOS video services for the
+// text mode, the cursor shape and the 50-line font, the BIOS keyboard, a millisecond wait, DOS
+// character output through the ANSI console driver, and DOS text files.
+//
+// Positions are text cells, column 1 to 80 and row 1 to 25 from the top left; the console window
+// stays rows 1 to 25 also when the screen shows 50 rows.
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace pc {
+class Pc;
+}
+
+// Called once by the program entry, before anything else: the machine the services act on.
+void AttachConsole(pc::Pc& machine);
+
+// The attribute WriteText and ClearTextScreen use, and the one under the cursor at start-up with
+// its blink bit cleared.
+extern std::uint8_t CurrentAttribute;
+extern std::uint8_t StartupAttribute;
+
+// Console start-up: a video mode other than 0-3 and 7 gives way to text mode 3; StartupAttribute
+// and CurrentAttribute are taken from the cell under the cursor.
+void StartConsole();
+
+// Segment 0xB800: the cell at column c, row r is at offset (r - 1) * 160 + (c - 1) * 2, the
+// character byte first, then the attribute.
+std::uint8_t* ScreenMemory();
+
+// Foreground := c; a colour above 15 sets the blink bit and uses c mod 16.
+void SetTextColour(std::uint8_t c);
+// Background := c mod 8.
+void SetTextBackground(std::uint8_t c);
+// Ignored outside the window.
+void MoveCursor(int column, int row);
+void WriteText(std::string_view s);
+// Blanks rows 1 to 25 in CurrentAttribute; the cursor goes to (1, 1).
+void ClearTextScreen();
+// INT 10h AX=0003h; CurrentAttribute := StartupAttribute.
+void ResetTextMode();
+// INT 10h AH=01h: CX=0708h (visible) or 0900h (no cursor).
+void SetCursorShape(bool visible);
+// 80 x 50 text with the 8 x 8 font, on page 0, the active page kept.
+void SetFiftyLines();
+
+// INT 16h AH=00h: the character byte; an extended key gives 0, then its scan code at the next
+// call. A pending Ctrl-Break ends the program ("^C", exit code 255).
+std::uint8_t NextKey();
+std::uint8_t UpperCase(std::uint8_t c);
+void WaitMs(std::uint32_t ms);
+// INT 21h AH=02h: one byte to DOS standard output, where the ANSI console driver renders it.
+void DosPutChar(std::uint8_t c);
+
+// The one text file open at a time, read-only. A file that cannot be opened or read ends the
+// program with the run-time error report; the report names the caller's place.
+void OpenTextFile(std::string_view name,
+                  std::source_location where = std::source_location::current());
+// The characters before the next carriage return or the end, at most 255 (the rest is skipped);
+// then past the carriage return and one line feed after it.
+std::string ReadTextLine(std::source_location where = std::source_location::current());
+// The next byte, line ends included; 26 at the end, without moving.
+std::uint8_t ReadTextChar(std::source_location where = std::source_location::current());
+// True at the end or when the next byte is 26.
+bool AtEndOfText(std::source_location where = std::source_location::current());
+void CloseTextFile(std::source_location where = std::source_location::current());
