@@ -68,9 +68,8 @@ std::vector<std::string> ConvertedProvenance() {
 
 std::vector<std::string> ScaledProvenance() {
   return {
-      "First made from the qor 8x16 text font by tools/fontconv (qor_fontconv scale), which keeps",
-      "8 of the 16 rows zone by zone, then finished by hand glyph by glyph. 0x00 and 0xFF are",
-      "blank.",
+      "A first version made from the qor 8x16 text font by tools/fontconv (qor_fontconv scale),",
+      "which keeps 8 of the 16 rows zone by zone, to be redrawn by hand. 0x00 and 0xFF are blank.",
   };
 }
 
