@@ -1,0 +1,111 @@
+#pragma once
+// A powered-on PC on a headless host for unit tests of qorgen's own procedures: the services
+// attached, the status port selected and the decoder aimed at the frame buffer, as the program
+// entry does. The host keeps the trace in memory and notes whether interrupts were enabled each
+// time the machine idled.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/host/headless/headless_host.h"
+#include "pc/machine.h"
+#include "qorgen/vga/palette.h"
+#include "qorgen/vga/picture.h"
+#include "qorgen/vga/services.h"
+
+namespace qorgen_test {
+
+class RecordingHost : public pc::HeadlessHost {
+ public:
+  RecordingHost() : HeadlessHost({}, std::nullopt) {}
+  void Trace(std::string_view event) override {
+    events.emplace_back(event);
+    if (event == "dac") dac_times_us.push_back(now_us());
+  }
+  void IdleUntil(std::uint64_t deadline_us) override {
+    idled_with_interrupts_enabled.push_back(pc_->are_interrupts_enabled());
+    HeadlessHost::IdleUntil(deadline_us);
+  }
+  void ConsoleLine(std::string_view line, bool) override { console_lines.emplace_back(line); }
+  void FailureDetail(std::string_view) override {}
+
+  int Count(std::string_view event) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), event));
+  }
+  void Forget() {
+    events.clear();
+    dac_times_us.clear();
+    idled_with_interrupts_enabled.clear();
+  }
+
+  std::vector<std::string> events;
+  std::vector<std::uint64_t> dac_times_us;
+  std::vector<bool> idled_with_interrupts_enabled;
+  std::vector<std::string> console_lines;
+};
+
+class QorgenMachine : public testing::Test {
+ protected:
+  explicit QorgenMachine(std::size_t heap_bytes = pc::Pc::kDefaultHeapBytes)
+      : pc_(host_, "qorgen", heap_bytes) {
+    AttachServices(pc_);
+    SelectStatusPort();
+    Decoder = RleDecoder{};
+    Decoder.target = FrameBuffer();
+  }
+
+  // The DAC as 768 bytes.
+  Palette Dac() const {
+    Palette p{};
+    const auto& entries = pc_.vga().dac().entries();
+    for (int i = 0; i < 256; ++i) {
+      p[3 * i] = entries[i].red;
+      p[3 * i + 1] = entries[i].green;
+      p[3 * i + 2] = entries[i].blue;
+    }
+    return p;
+  }
+
+  // Puts `palette` into the DAC with one program write and forgets the trace so far.
+  void LoadDac(const Palette& palette) {
+    WriteDac(palette);
+    host_.Forget();
+  }
+
+  std::span<std::uint8_t, 65536> Frame() { return pc_.vga().frame_buffer(); }
+
+  // The exit code of a body that ends the program, or -1 when it returns.
+  static int ExitCodeOf(auto&& body) {
+    try {
+      body();
+    } catch (const pc::ProgramEnd& end) {
+      return end.exit_code;
+    }
+    return -1;
+  }
+
+  RecordingHost host_;
+  pc::Pc pc_;
+};
+
+// What a fade from `from` to `to` costs: one DAC write per step, the largest difference over
+// entries 1 to 255 plus one, at most 63.
+inline int PredictedFadeWrites(const Palette& from, const Palette& to) {
+  int d = 0;
+  for (std::size_t b = 3; b < from.size(); ++b) d = std::max(d, std::abs(from[b] - to[b]));
+  return std::min(d + 1, 63);
+}
+
+// The two start-up palettes made from the picture's: the text colours 60 to 80 hidden, or shown.
+inline Palette MaskedPicturePalette() {
+  Palette p = PicturePalette;
+  std::fill(p.begin() + 3 * 60, p.begin() + 3 * 81, 0);
+  return p;
+}
+
+}  // namespace qorgen_test
