@@ -28,12 +28,14 @@
 
 namespace {
 
-// A host on the real clock: waits sleep, keys come from a list, and the moment of every key read
-// that finds the queue empty is kept. DOS's look at the keyboard during output counts the bytes
-// gone by and, past a limit, presses Ctrl-Break.
+// A host on the real clock: waits sleep, keys come from a list, each `key_pause_ms` after the
+// program asks for it (0: typed ahead), and the moments each key is asked for and given are kept.
+// DOS's look at the keyboard during output counts the bytes gone by and, past a limit, presses
+// Ctrl-Break.
 class RealClockHost : public pc::Host {
  public:
-  explicit RealClockHost(std::deque<pc::KeyStroke> keys) : keys_(std::move(keys)) {}
+  RealClockHost(std::deque<pc::KeyStroke> keys, int key_pause_ms)
+      : keys_(std::move(keys)), key_pause_us_(static_cast<std::uint64_t>(key_pause_ms) * 1000) {}
 
   std::uint64_t now_us() const override {
     return static_cast<std::uint64_t>(
@@ -47,10 +49,10 @@ class RealClockHost : public pc::Host {
       if (break_after_checks_ != 0 && ++checks_ == break_after_checks_) pc_->DeliverCtrlBreak();
       return;
     }
-    read_times_us.push_back(now_us());
-    if (keys_.empty()) {
-      pc_->End(254);
-    }
+    asked_us.push_back(now_us());
+    if (keys_.empty()) pc_->End(254);
+    if (key_pause_us_ != 0) IdleUntil(now_us() + key_pause_us_);
+    given_us.push_back(now_us());
     pc_->DeliverKey(keys_.front());
     keys_.pop_front();
   }
@@ -59,12 +61,14 @@ class RealClockHost : public pc::Host {
   // DOS looks at the keyboard before every 64th byte.
   void BreakAfterBytes(std::uint64_t bytes) { break_after_checks_ = bytes / 64; }
 
-  std::vector<std::uint64_t> read_times_us;
+  std::vector<std::uint64_t> asked_us;
+  std::vector<std::uint64_t> given_us;
 
  private:
   using Clock = std::chrono::steady_clock;
   Clock::time_point start_ = Clock::now();
   std::deque<pc::KeyStroke> keys_;
+  std::uint64_t key_pause_us_;
   std::uint64_t break_after_checks_ = 0;
   std::uint64_t checks_ = 0;
 };
@@ -108,29 +112,30 @@ int main(int argc, char** argv) {
       << "ART.ANS           paced\r\nZERO.ANS          endless\r\n\r\n";
   std::filesystem::create_symlink("/dev/zero", "ZERO.ANS");
 
-  std::printf("delay on: bytes, ms taken, allowed range\n");
   bool all_in_range = true;
-  for (std::uint64_t n : sizes) {
-    std::string art;
-    while (art.size() < n) art += "\x1b[1;3" + std::to_string(art.size() % 8) + "mpaced ";
-    art.resize(n);
-    std::ofstream("ART.ANS", std::ios::binary) << art;
-    RealClockHost host({kD, kEnter, kSpace, kEsc});
-    int code = RunViewer(host);
-    // Key reads: D, Enter, the prompt, Esc; the display runs from the Enter to the prompt.
-    double ms = host.read_times_us.size() >= 3
-                    ? (host.read_times_us[2] - host.read_times_us[1]) / 1000.0
-                    : -1;
-    double upper = 1.05 * static_cast<double>(n) + 50;
-    bool in_range = code == 0 && ms >= static_cast<double>(n) && ms <= upper;
-    all_in_range = all_in_range && in_range;
-    std::printf("  %8llu  %10.1f  [%llu, %.1f]  %s\n", static_cast<unsigned long long>(n), ms,
-                static_cast<unsigned long long>(n), upper, in_range ? "ok" : "OUT OF RANGE");
+  for (int pause_ms : {50, 0}) {
+    std::printf("delay on, keys %s: bytes, ms taken, allowed range\n",
+                pause_ms != 0 ? "pressed 50 ms after each read" : "typed ahead");
+    for (std::uint64_t n : sizes) {
+      std::string art;
+      while (art.size() < n) art += "\x1b[1;3" + std::to_string(art.size() % 8) + "mpaced ";
+      art.resize(n);
+      std::ofstream("ART.ANS", std::ios::binary) << art;
+      RealClockHost host({kD, kEnter, kSpace, kEsc}, pause_ms);
+      int code = RunViewer(host);
+      // Key reads: D, Enter, the prompt, Esc; the display runs from the Enter to the prompt.
+      double ms = host.asked_us.size() >= 3 ? (host.asked_us[2] - host.given_us[1]) / 1000.0 : -1;
+      double upper = 1.05 * static_cast<double>(n) + 50;
+      bool in_range = code == 0 && ms >= static_cast<double>(n) && ms <= upper;
+      all_in_range = all_in_range && in_range;
+      std::printf("  %8llu  %10.3f  [%llu, %.1f]  %s\n", static_cast<unsigned long long>(n), ms,
+                  static_cast<unsigned long long>(n), upper, in_range ? "ok" : "OUT OF RANGE");
+    }
   }
 
   std::printf("delay off, /dev/zero until Ctrl-C: bytes sent, peak resident memory\n");
   for (std::uint64_t bytes : {std::uint64_t{1} << 20, std::uint64_t{200} << 20}) {
-    RealClockHost host({kDown, kEnter});
+    RealClockHost host({kDown, kEnter}, 0);
     host.BreakAfterBytes(bytes);
     auto start = std::chrono::steady_clock::now();
     int code = RunViewer(host);
