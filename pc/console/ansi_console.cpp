@@ -44,12 +44,19 @@ void AnsiConsole::LineFeed(const Screen& s, int column) {
 }
 
 void AnsiConsole::OnGlyph(std::uint8_t byte) {
+  // The common case first, with no more BIOS reads than it needs: a glyph inside the row.
+  const BiosVideoData& bios = vga_.bios();
+  int page = bios.active_page & 7;
+  int column = bios.cursor_column(page) + 1;
+  int row = bios.cursor_row(page);
+  int columns = bios.columns;
+  vga_.WriteCharacter(page, byte, attribute_, 1);
+  if (column < columns) {
+    vga_.SetCursorPosition(page, column, row);
+    return;
+  }
   Screen s = ReadBios();
-  vga_.WriteCharacter(s.page, byte, attribute_, 1);
-  int column = s.column + 1;
-  if (column < s.columns) {
-    MoveTo(s, column, s.row);
-  } else if (wrap_on_) {
+  if (wrap_on_) {
     // No deferred wrap: the cursor goes on to the next row at once, scrolling on the last one.
     LineFeed(s, 0);
   } else {

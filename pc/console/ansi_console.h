@@ -26,7 +26,7 @@
 
 namespace pc {
 
-class AnsiConsole : private AnsiParser::Handler {
+class AnsiConsole {
  public:
   static constexpr std::uint8_t kLoadAttribute = 0x07;
 
@@ -61,9 +61,12 @@ class AnsiConsole : private AnsiParser::Handler {
   // One row down from `s.row`, scrolling when it passes the last row.
   void LineFeed(const Screen& s, int column);
 
-  void OnGlyph(std::uint8_t byte) override;
-  void OnControl(std::uint8_t byte) override;
-  void OnCommand(const AnsiCommand& command) override;
+  // The parser's actions (AnsiHandler).
+  friend class AnsiParser;
+  void OnGlyph(std::uint8_t byte);
+  void OnControl(std::uint8_t byte);
+  void OnCommand(const AnsiCommand& command);
+  void OnDropped() {}
 
   void CursorPosition(const AnsiCommand& command);
   void CursorMove(const AnsiCommand& command);

@@ -6,8 +6,6 @@ namespace pc {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
-
 constexpr std::array<bool, 256> CommandTable() {
   std::array<bool, 256> table{};
   for (char c :
@@ -25,31 +23,26 @@ bool AnsiParser::IsCommandByte(std::uint8_t byte) {
   return kCommandTable[byte];
 }
 
-void AnsiParser::Feed(std::uint8_t byte, Handler& handler) {
+AnsiParser::Effect AnsiParser::Advance(std::uint8_t byte) {
   switch (state_) {
     case State::kText:
-      if (byte == kEsc) {
-        state_ = State::kEscape;
-      } else {
-        Output(byte, handler);
-      }
-      return;
+      // Only ESC comes here: ordinary text is handed on by Feed itself.
+      state_ = State::kEscape;
+      return Effect::kNothing;
     case State::kEscape:
       if (byte == '[') {
         count_ = 0;
         slots_[0] = 0;
         slots_[1] = 0;
         state_ = State::kParameters;
-      } else if (byte != kEsc) {
-        // A second ESC keeps waiting for `[`; anything else loses the ESC and shows as itself.
-        state_ = State::kText;
-        handler.OnDropped();
-        Output(byte, handler);
+        return Effect::kNothing;
       }
-      return;
+      // A second ESC keeps waiting for `[`; anything else loses the ESC and shows as itself.
+      if (byte == kEsc) return Effect::kNothing;
+      state_ = State::kText;
+      return Effect::kDropAndOutput;
     case State::kParameters:
-      FeedParameter(byte, handler);
-      return;
+      return AdvanceParameters(byte);
     case State::kString:
       if (byte == quote_) {
         // The slot after the string's last byte was never filled: step back onto that byte. An
@@ -61,31 +54,31 @@ void AnsiParser::Feed(std::uint8_t byte, Handler& handler) {
         slots_[count_] = byte;
         ++count_;
       }
-      return;
+      return Effect::kNothing;
   }
+  return Effect::kNothing;
 }
 
-void AnsiParser::FeedParameter(std::uint8_t byte, Handler& handler) {
+AnsiParser::Effect AnsiParser::AdvanceParameters(std::uint8_t byte) {
   if (byte >= '0' && byte <= '9') {
     slots_[count_] = static_cast<std::uint8_t>(slots_[count_] * 10 + (byte - '0'));
-  } else if (byte == ';') {
+    return Effect::kNothing;
+  }
+  if (byte == ';') {
     ++count_;
     slots_[count_] = 0;
-  } else if (byte == '=' || byte == '?') {
-    // Skipped wherever they stand.
-  } else if (byte == '"' || byte == '\'') {
+    return Effect::kNothing;
+  }
+  if (byte == '=' || byte == '?') return Effect::kNothing;  // skipped wherever they stand
+  if (byte == '"' || byte == '\'') {
     quote_ = byte;
     state_ = State::kString;
-  } else if (IsCommandByte(byte)) {
-    state_ = State::kText;
-    handler.OnCommand(AnsiCommand(byte, count_ + 1, slots_));
-  } else {
-    // Parameters dropped; the byte is output, an ESC here included (as a glyph, not a new
-    // sequence).
-    state_ = State::kText;
-    handler.OnDropped();
-    Output(byte, handler);
+    return Effect::kNothing;
   }
+  state_ = State::kText;
+  // A byte outside the command table drops the parameters and is output, an ESC here included
+  // (as a glyph, not a new sequence).
+  return IsCommandByte(byte) ? Effect::kCommand : Effect::kDropAndOutput;
 }
 
 }  // namespace pc

@@ -37,6 +37,20 @@ class AnsiCommand {
   const Slots& slots_;
 };
 
+// What a parser hands its actions to: any class with these members (the parser calls them
+// directly, so that the driver's path for ordinary text stays free of indirect calls).
+// Output bytes are split as the driver acts on them: CR, LF, BS and BEL are controls, every other
+// byte (ESC included, where it arrives inside parameters) a glyph. OnDropped says a sequence was
+// dropped (ESC followed by anything but `[` or ESC, or a byte outside the command table inside
+// parameters); the byte that dropped it follows as output.
+template <class T>
+concept AnsiHandler = requires(T& h, std::uint8_t byte, const AnsiCommand& command) {
+  h.OnGlyph(byte);
+  h.OnControl(byte);
+  h.OnCommand(command);
+  h.OnDropped();
+};
+
 class AnsiParser {
  public:
   enum class State : std::uint8_t {
@@ -46,25 +60,35 @@ class AnsiParser {
     kString,      // inside a quoted string parameter
   };
 
-  // What the parser hands on. Output bytes are split as the driver acts on them: CR, LF, BS and
-  // BEL are controls, every other byte (ESC included, where it arrives inside parameters) a glyph.
-  class Handler {
-   public:
-    virtual ~Handler() = default;
-    virtual void OnGlyph(std::uint8_t byte) = 0;
-    virtual void OnControl(std::uint8_t byte) = 0;
-    virtual void OnCommand(const AnsiCommand& command) = 0;
-    // A sequence was dropped (ESC followed by anything but `[` or ESC, or a byte outside the
-    // command table inside parameters); the byte that dropped it follows as output.
-    virtual void OnDropped() {}
-  };
+  static constexpr std::uint8_t kEsc = 0x1B;
 
   static bool IsCommandByte(std::uint8_t byte);
   static bool IsControl(std::uint8_t byte) {
     return byte == 0x0D || byte == 0x0A || byte == 0x08 || byte == 0x07;
   }
 
-  void Feed(std::uint8_t byte, Handler& handler);
+  template <AnsiHandler Handler>
+  void Feed(std::uint8_t byte, Handler& handler) {
+    if (state_ == State::kText && byte != kEsc) {
+      Output(byte, handler);
+      return;
+    }
+    switch (Advance(byte)) {
+      case Effect::kNothing:
+        return;
+      case Effect::kOutput:
+        Output(byte, handler);
+        return;
+      case Effect::kDropAndOutput:
+        handler.OnDropped();
+        Output(byte, handler);
+        return;
+      case Effect::kCommand:
+        handler.OnCommand(AnsiCommand(byte, count_ + 1, slots_));
+        return;
+    }
+  }
+  template <AnsiHandler Handler>
   void Feed(std::span<const std::uint8_t> bytes, Handler& handler) {
     for (std::uint8_t b : bytes) Feed(b, handler);
   }
@@ -72,14 +96,21 @@ class AnsiParser {
   State state() const { return state_; }
 
  private:
-  void Output(std::uint8_t byte, Handler& handler) {
+  // What one byte does outside ordinary text.
+  enum class Effect : std::uint8_t { kNothing, kOutput, kDropAndOutput, kCommand };
+  // The state tables for every byte but ordinary text: moves to the next state and says what
+  // becomes of the byte.
+  Effect Advance(std::uint8_t byte);
+  Effect AdvanceParameters(std::uint8_t byte);
+
+  template <AnsiHandler Handler>
+  static void Output(std::uint8_t byte, Handler& handler) {
     if (IsControl(byte)) {
       handler.OnControl(byte);
     } else {
       handler.OnGlyph(byte);
     }
   }
-  void FeedParameter(std::uint8_t byte, Handler& handler);
 
   State state_ = State::kText;
   std::uint8_t quote_ = 0;  // the quote char that ends the current string

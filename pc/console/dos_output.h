@@ -28,7 +28,13 @@ class DosConsole {
   explicit DosConsole(Vga& vga) : driver_(vga) {}
 
   // INT 21h AH=02h.
-  void PutChar(std::uint8_t byte);
+  void PutChar(std::uint8_t byte) {
+    if (byte == 0x09) {
+      PutTab();
+    } else {
+      Output(byte);
+    }
+  }
 
   // Called before every 64th byte goes to the driver: DOS's look at the keyboard, which takes no
   // key but may act on a Ctrl-C, Ctrl-S or Ctrl-P waiting there (and may end the program, in which
@@ -42,8 +48,20 @@ class DosConsole {
   std::uint8_t carpos() const { return carpos_; }
 
  private:
+  void PutTab();
   // One byte past the TAB expansion.
-  void Output(std::uint8_t byte);
+  void Output(std::uint8_t byte) {
+    if (byte >= 0x20 && byte != 0x7F) {
+      ++carpos_;
+    } else if (byte == 0x0D) {
+      carpos_ = 0;
+    } else if (byte == 0x08) {
+      --carpos_;
+    }
+    if (++bytes_since_check_ == kKeyboardCheckInterval) CheckKeyboard();
+    driver_.Write(byte);
+  }
+  void CheckKeyboard();
 
   AnsiConsole driver_;
   std::uint8_t carpos_ = 0;

@@ -17,19 +17,14 @@ namespace console_test {
 namespace {
 
 // The parser alone, its actions written as a line of words.
-class EventLog : public pc::AnsiParser::Handler {
+class EventLog {
  public:
   std::string Text() const { return out_.str(); }
   // Closes a run of text still open at the end of the bytes.
   void Finish() { CloseText(); }
 
- private:
-  void Word(const std::string& w) {
-    if (!first_) out_ << ' ';
-    first_ = false;
-    out_ << w;
-  }
-  void OnGlyph(std::uint8_t byte) override {
+  // The parser's actions (pc::AnsiHandler).
+  void OnGlyph(std::uint8_t byte) {
     bool plain = byte >= 0x20 && byte < 0x7F && byte != '\'' && byte != '<';
     if (plain) {
       if (!in_text_) {
@@ -44,11 +39,11 @@ class EventLog : public pc::AnsiParser::Handler {
     std::snprintf(hex, sizeof hex, "<%02X>", byte);
     Word(hex);
   }
-  void OnControl(std::uint8_t byte) override {
+  void OnControl(std::uint8_t byte) {
     CloseText();
     Word(byte == 0x0D ? "CR" : byte == 0x0A ? "LF" : byte == 0x08 ? "BS" : "BEL");
   }
-  void OnCommand(const pc::AnsiCommand& command) override {
+  void OnCommand(const pc::AnsiCommand& command) {
     CloseText();
     std::string w(1, static_cast<char>(command.final_byte()));
     w += '(';
@@ -58,9 +53,16 @@ class EventLog : public pc::AnsiParser::Handler {
     }
     Word(w + ')');
   }
-  void OnDropped() override {
+  void OnDropped() {
     CloseText();
     Word("drop");
+  }
+
+ private:
+  void Word(const std::string& w) {
+    if (!first_) out_ << ' ';
+    first_ = false;
+    out_ << w;
   }
   void CloseText() {
     if (in_text_) out_ << '\'';
