@@ -36,12 +36,12 @@ void Qorgen(pc::Pc& pc) {
   SelectStatusPort();
   Decoder.target = FrameBuffer();
 
-  // Start-up.
+  // Start-up: the user's colours are kept for the way back, the text screen fades out.
   ReadDac(StartupPalette);
   ClearScreen();
   SetVideoMode(0x13);
   BlackPalette.fill(0);
-  WriteDac(BlackPalette);
+  WriteDac(BlackPalette);  // nothing is seen until the picture fades in
   TargetPalette = PicturePalette;
   ShowPicture();
   PutPixel(0, 0, 0);
@@ -56,19 +56,19 @@ void Qorgen(pc::Pc& pc) {
   FillLine(kTitleLine2);
   DrawText(105, 140, Line);
   FullPalette = TargetPalette;
-  FadeToMasked();
-  FadeToFull();
+  FadeToMasked();  // the picture fades in, the title still hidden
+  FadeToFull();    // the title fades in over it
   WaitMs(2000);
-  FadeToMasked();
+  FadeToMasked();  // and out again before it is wiped
   FillLine(kTitleLine1);
   EraseText(100, 120, Line);
   FillLine(kTitleLine2);
   EraseText(105, 140, Line);
   DrawMenu();
   FadeToFull();
-  RunMenu();
+  RunMenu();  // at most one application
 
-  // Shutdown.
+  // Shutdown: back to the text screen, which fades in to the user's colours with the credit.
   FullPalette = StartupPalette;
   SetVideoMode(3);
   WriteDac(BlackPalette);
