@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  const std::vector<Piece> pieces = {make_demo::MakeLogo(), make_demo::MakeTestCard()};
+  const std::vector<Piece> pieces = {make_demo::MakeLogo(),     make_demo::MakeSkyline(),
+                                     make_demo::MakeAbyss(),    make_demo::MakeInfo(),
+                                     make_demo::MakeStarfall(), make_demo::MakeTestCard()};
 
   std::string catalogue;
   for (const Piece& piece : pieces) {
