@@ -2,6 +2,7 @@
 // capture, read back from its trace and snapshots; and the text output it ends with.
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -267,6 +268,30 @@ TEST_F(EscAtTheMenu, EndsOnTheCreditTextInTheStartUpColours) {
   }
   const Palette startup = EgaRule();
   EXPECT_TRUE(std::equal(startup.begin(), startup.end(), final_screen.begin() + 4000));
+
+  // As seen: light grey on black in the first text row only, within the text and the cell behind
+  // it where the cursor stands (9 x 16 dots a cell).
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  const std::string path = (run_->capture / "final.png").string();
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  ASSERT_EQ(image.width, 720u);
+  ASSERT_EQ(image.height, 400u);
+  int lit_in_text = 0;
+  for (std::size_t y = 0; y < 400; ++y)
+    for (std::size_t x = 0; x < 720; ++x) {
+      const std::uint8_t* p = &rgb[(y * 720 + x) * 3];
+      const bool lit = p[0] != 0 || p[1] != 0 || p[2] != 0;
+      if (!lit) continue;
+      EXPECT_TRUE(y < 16 && x < (length + 1) * 9) << "lit at (" << x << ", " << y << ")";
+      EXPECT_TRUE(p[0] == 0xAA && p[1] == 0xAA && p[2] == 0xAA) << "(" << x << ", " << y << ")";
+      if (y < 16 && x < length * 9) ++lit_in_text;
+      if (testing::Test::HasFailure()) return;
+    }
+  EXPECT_GT(lit_in_text, 100);
 }
 
 // The text output of the shutdown: at the top left after the mode set, in the attribute the
