@@ -101,7 +101,9 @@ void Water(Canvas& art, Random& random) {
 void Life(Canvas& art, Random& random) {
   // A shoal near the surface, bigger fish lower down.
   for (int i = 0; i < 9; ++i) {
-    Over(art, 10 + random.Below(6), 40 + random.Below(28), "><>", i % 3 ? kYellow : kWhite);
+    const int col = 40 + random.Below(28);
+    const int row = 10 + random.Below(6);
+    Over(art, row, col, "><>", i % 3 ? kYellow : kWhite);
   }
   Over(art, 18, 8, "<°)))><", kLightRed);
   Over(art, 21, 55, "><(((°>", kYellow);

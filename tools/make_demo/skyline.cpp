@@ -37,7 +37,7 @@ void Sky(Canvas& art, Random& random) {
     const int row = 1 + random.Below(3), col = 1 + random.Below(kColumns);
     const std::uint8_t code = kStars[random.Below(5)];
     const int colour = random.Below(3) == 0 ? kWhite : random.Below(2) ? kLightGrey : kDarkGrey;
-    art.Put(row, col, code, Attribute(colour, row <= 2 ? kBlack : kBlack));
+    art.Put(row, col, code, Attribute(colour, kBlack));
   }
   // Thin clouds, lit from below.
   const struct {
