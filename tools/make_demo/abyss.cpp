@@ -45,7 +45,7 @@ void Over(Canvas& art, int row, int col, std::string_view text, int colour, bool
   }
 }
 
-void SkyAndSurface(Canvas& art, Random& random) {
+void SkyAndSurface(Canvas& art) {
   const Cell sky[] = {
       {kBlank, Attribute(kLightGrey, kBlue)},      {kBlank, Attribute(kLightGrey, kBlue)},
       {kLightShade, Attribute(kLightBlue, kBlue)}, {kMediumShade, Attribute(kLightBlue, kBlue)},
@@ -77,7 +77,6 @@ void SkyAndSurface(Canvas& art, Random& random) {
     for (int y = crest + 1; y < kSurfaceRow * 2; ++y) waves.Set(x, y, kCyan);
   }
   waves.DrawInto(art);
-  (void)random;
 }
 
 void Water(Canvas& art, Random& random) {
@@ -180,7 +179,7 @@ void Floor(Canvas& art, Random& random) {
 Piece MakeAbyss() {
   Canvas art(kRows);
   Random random(0xAB755E50);
-  SkyAndSurface(art, random);
+  SkyAndSurface(art);
   Water(art, random);
   Life(art, random);
   Floor(art, random);

@@ -10,7 +10,9 @@
 //   lake     right to left, a glyph and ESC[2D
 //   title    down the left edge, a glyph, ESC[D and ESC[nB
 //   signature letters spaced with ESC[C over the ground already drawn
-// AnsiPen follows every move, and the screen it ends with must equal the picture.
+// The layers go out lake first, then stars, sky, ridge, comet, moon, title and signature, so
+// that even the background arrives after what stands on it. AnsiPen follows every move, and the
+// screen it ends with must equal the picture.
 #include <algorithm>
 #include <cmath>
 #include <string>
