@@ -5,8 +5,10 @@
 
 #include "qorgen/flow/menu.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "qorgen/flow/application_file.h"
@@ -30,22 +32,31 @@ constexpr std::uint8_t kDownKey = 80;
 constexpr std::uint8_t kEnterKey = 13;
 constexpr std::uint8_t kEscKey = 27;
 
-// One menu entry: its TextLine filled directly with glyph codes, codes 0 behind them.
-void DrawEntry(std::int16_t x, std::int16_t y, std::initializer_list<GlyphCode> codes) {
-  Line.fill(0);
-  std::size_t p = 1;
-  for (GlyphCode code : codes) Line[p++] = code;
-  DrawText(x, y, Line);
-}
+// One entry: its glyph codes (codes 0 behind them), where it is drawn, and the category it
+// chooses (none for EXIT). In the order DrawMenu draws them; the cursor's y picks one.
+struct MenuEntry {
+  std::array<GlyphCode, 6> codes;
+  std::int16_t x;
+  std::int16_t y;
+  std::optional<Category> category;
+};
+
+constexpr MenuEntry kEntries[] = {
+    {{1, 14, 19, 9}, 122, 115, Category::kAnsi},          // ANSI
+    {{22, 7, 1}, 125, 130, Category::kVga},               // VGA
+    {{3, 15, 4, 9, 14, 7}, 115, 160, Category::kCoding},  // CODING
+    {{13, 21, 19, 9, 3}, 119, 145, Category::kMusic},     // MUSIC
+    {{5, 24, 9, 20}, 125, 175, std::nullopt},             // EXIT
+};
 
 }  // namespace
 
 void DrawMenu() {
-  DrawEntry(122, 115, {1, 14, 19, 9});        // ANSI
-  DrawEntry(125, 130, {22, 7, 1});            // VGA
-  DrawEntry(115, 160, {3, 15, 4, 9, 14, 7});  // CODING
-  DrawEntry(119, 145, {13, 21, 19, 9, 3});    // MUSIC
-  DrawEntry(125, 175, {5, 24, 9, 20});        // EXIT
+  for (const MenuEntry& entry : kEntries) {
+    Line.fill(0);
+    std::copy(entry.codes.begin(), entry.codes.end(), Line.begin() + 1);
+    DrawText(entry.x, entry.y, Line);
+  }
 }
 
 void RunMenu() {
@@ -66,22 +77,14 @@ void RunMenu() {
 
   // Esc leaves the menu on the screen; the shutdown follows directly.
   if (key == kEscKey) return;
-  switch (y) {
-    case 115:
-      RunCategory(Category::kAnsi);
-      break;
-    case 130:
-      RunCategory(Category::kVga);
-      break;
-    case 145:
-      RunCategory(Category::kMusic);
-      break;
-    case 160:
-      RunCategory(Category::kCoding);
-      break;
-    default:  // EXIT
-      ClearScreen();
-      break;
+  for (const MenuEntry& entry : kEntries) {
+    if (entry.y != y) continue;
+    if (entry.category) {
+      RunCategory(*entry.category);
+    } else {
+      ClearScreen();  // EXIT
+    }
+    return;
   }
 }
 

@@ -113,5 +113,25 @@ TEST(ClosingScreen, WaitsForAKey) {
   EXPECT_EQ(run.Files().at(0).second, Fixture("empty-qora.nsi"));
 }
 
+// Ctrl-Break at a key read ends the program where it is: "^C", exit code 255, no file.
+TEST(CtrlBreak, InAFieldEndsTheProgram) {
+  RunResult run = RunQorgen("{Enter}za{CtrlBreak}p{Enter}");
+  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(run.out, "^C\r\n");
+  EXPECT_TRUE(run.Files().empty());
+  EXPECT_FALSE(EndsInTextMode(run));
+}
+
+// At the closing screen Ctrl-Break is a key waiting like any other; it is not read, so the
+// program ends normally.
+TEST(CtrlBreak, AtTheClosingScreenEndsItLikeAKey) {
+  Application app;
+  app.closing_key = "{CtrlBreak}";
+  RunResult run = RunQorgen(app.Keys());
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(EndsInTextMode(run));
+  EXPECT_EQ(run.Files().at(0).second, Fixture("empty-qora.nsi"));
+}
+
 }  // namespace
 }  // namespace qorgen_e2e

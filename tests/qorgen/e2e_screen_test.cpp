@@ -178,5 +178,31 @@ TEST(MenuPicture, CursorErasedToBlack) {
   EXPECT_EQ(Row(moved, 116, 122, 128), Row(before, 116, 122, 128));
 }
 
+// The five entries stand where the menu table puts them, each first glyph from column x + 1.
+TEST(MenuPicture, EntriesAtTheirPlaces) {
+  RunResult run = RunQorgen("{Esc}");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::string menu = run.SnapshotBeforeKey(1);
+  struct Entry {
+    int x, y, last_column;
+  } entries[] = {
+      {122, 115, 122 + 6 + 2 + 7 + 2 + 6 + 2 + 2},                  // ANSI
+      {125, 130, 125 + 6 + 2 + 6 + 2 + 6},                          // VGA
+      {119, 145, 119 + 7 + 2 + 6 + 2 + 6 + 2 + 2 + 2 + 6},          // MUSIC
+      {115, 160, 115 + 6 + 2 + 6 + 2 + 6 + 2 + 2 + 2 + 7 + 2 + 6},  // CODING
+      {125, 175, 125 + 5 + 2 + 6 + 2 + 2 + 2 + 6},                  // EXIT
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.y);
+    auto ink = [&](int x) { return !BoxIsBlank(menu, x, x, e.y + 1, e.y + 9); };
+    EXPECT_FALSE(ink(e.x));
+    EXPECT_TRUE(ink(e.x + 1));
+    EXPECT_TRUE(ink(e.last_column));
+    EXPECT_FALSE(ink(e.last_column + 1));
+    EXPECT_TRUE(BoxIsBlank(menu, e.x - 10, e.last_column + 10, e.y, e.y));
+    EXPECT_TRUE(BoxIsBlank(menu, e.x - 10, e.last_column + 10, e.y + 10, e.y + 10));
+  }
+}
+
 }  // namespace
 }  // namespace qorgen_e2e
