@@ -22,6 +22,8 @@ constexpr std::uint8_t kUnderlineColour = 79;
 constexpr std::int16_t kLoginUnderlineY = 101;
 constexpr std::int16_t kPasswordUnderlineY = 116;
 constexpr int kCommentsSlot = 24;
+constexpr std::size_t kDrawnCharacters = 30;  // PrintText draws the first 30
+constexpr int kGap = 2;
 
 // Underlines characters first to first + count - 1 of a line as PrintText draws it: from the
 // first pixel column of their first glyph to the last pixel column of their last one.
@@ -30,13 +32,13 @@ void Underline(std::int16_t y, const closing::ClosingLine& line, std::size_t fir
   int from = 0;
   int to = -1;
   int pen = line.x;
-  for (std::size_t k = 0; k < line.text.size() && k < 30; ++k) {
+  for (std::size_t k = 0; k < line.text.size() && k < kDrawnCharacters; ++k) {
     const int width = GlyphWidth(CharToGlyph(line.text[k]));
     if (k >= first && k < first + count && width > 0) {
       if (to < from) from = pen + 1;
       to = pen + width;
     }
-    pen += width + 2;
+    pen += width + kGap;
   }
   for (int column = from; column <= to; ++column) {
     PutPixel(static_cast<std::int16_t>(column), y, kUnderlineColour);
