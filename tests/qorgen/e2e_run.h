@@ -3,6 +3,7 @@
 // the capture in a directory beside it, standard output and error kept for the test.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -46,6 +48,16 @@ inline fs::path ScratchDirectory() {
   return fs::path(made);
 }
 
+// Removes a run's scratch directory when the last result that refers to it goes, unless the
+// test has failed: then it stays for a look.
+struct ScratchKeeper {
+  fs::path base;
+  ~ScratchKeeper() {
+    std::error_code ignored;
+    if (!::testing::Test::HasFailure()) fs::remove_all(base, ignored);
+  }
+};
+
 // One line of trace.txt: the virtual time and the event with its arguments.
 struct TraceLine {
   double ms = 0;
@@ -58,6 +70,7 @@ struct RunResult {
   std::string err;
   fs::path work;     // the program's current directory
   fs::path capture;  // QOR_CAPTURE
+  std::shared_ptr<ScratchKeeper> scratch;
 
   std::vector<TraceLine> Trace() const {
     std::vector<TraceLine> lines;
@@ -130,6 +143,7 @@ struct RunOptions {
 inline RunResult RunQorgen(const std::string& keys, const RunOptions& options = {}) {
   RunResult result;
   fs::path base = ScratchDirectory();
+  result.scratch.reset(new ScratchKeeper{base});
   result.work = options.work ? *options.work : base / "work";
   result.capture = base / "capture";
   fs::create_directories(result.work);
