@@ -9,9 +9,11 @@ namespace pc {
 
 namespace {
 
-// Short waits that follow one another are paced from the previous deadline rather than from the
-// moment the host woke up, so a host's oversleeping does not add up over thousands of waits.
-constexpr std::uint64_t kWaitRunSlackUs = 2000;
+// Waits that follow one another with no key read or test between them (one wait a byte of a
+// display) are paced from the previous deadline rather than from the moment the host woke up,
+// so a host's oversleeping does not add up over thousands of waits: a late wake-up is made up by
+// the next waits. A run that fell further behind than this starts afresh from the clock.
+constexpr std::uint64_t kWaitRunSlackUs = 50'000;
 
 std::string Hex4(std::uint32_t v) {
   char s[8];
@@ -75,6 +77,7 @@ std::uint8_t Pc::In(std::uint16_t port) { return vga_.In(port); }
 void Pc::Out(std::uint16_t port, std::uint8_t value) { vga_.Out(port, value); }
 
 std::uint8_t Pc::NextKey() {
+  is_wait_run_open_ = false;
   host_.Snapshot(SnapshotReason::kKeyRead);
   std::uint8_t code;
   if (pending_scan_) {
@@ -96,6 +99,7 @@ std::uint8_t Pc::NextKey() {
 }
 
 bool Pc::KeyWaiting() {
+  is_wait_run_open_ = false;
   host_.Snapshot(SnapshotReason::kKeyTest);
   bool waiting = pending_scan_.has_value();
   if (!waiting) {
@@ -110,11 +114,12 @@ void Pc::WaitMs(std::uint32_t ms) {
   host_.Trace("wait " + std::to_string(ms));
   if (ms >= 100) host_.Snapshot(SnapshotReason::kWait);
   std::uint64_t now = host_.now_us();
-  std::uint64_t start =
-      (now >= wait_deadline_us_ && now - wait_deadline_us_ < kWaitRunSlackUs) ? wait_deadline_us_ : now;
+  bool continues_run = is_wait_run_open_ && now >= wait_deadline_us_ && now - wait_deadline_us_ < kWaitRunSlackUs;
+  std::uint64_t start = continues_run ? wait_deadline_us_ : now;
   std::uint64_t deadline = start + static_cast<std::uint64_t>(ms) * 1000;
   host_.IdleUntil(deadline);
   wait_deadline_us_ = deadline;
+  is_wait_run_open_ = true;
 }
 
 void Pc::DosPutChar(std::uint8_t c) { console_->PutChar(c); }

@@ -107,6 +107,7 @@ class Pc {
   bool held_break_ = false;
   std::optional<std::uint8_t> pending_scan_;
   std::uint64_t wait_deadline_us_ = 0;
+  bool is_wait_run_open_ = false;  // the last timed wait was not followed by a key read or test
   std::size_t heap_left_;
   std::vector<std::unique_ptr<std::uint8_t[]>> heap_blocks_;
 };

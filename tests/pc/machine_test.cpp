@@ -171,3 +171,38 @@ TEST(Machine, KeysPressedWithInterruptsDisabledArriveWhenTheyAreEnabled) {
 
 }  // namespace
 }  // namespace pc
+
+namespace pc {
+namespace {
+
+// A host whose sleeps always end late, as a real clock's do.
+class OversleepingHost : public Host {
+ public:
+  std::uint64_t now_us() const override { return now_; }
+  void IdleUntil(std::uint64_t deadline_us) override {
+    if (deadline_us > now_) now_ = deadline_us + 1200;
+  }
+  void SupplyKey(KeyDemand) override { pc_->DeliverKey({'k', 0x25}); }
+  void Finish(int) override {}
+  std::uint64_t now_ = 0;
+};
+
+TEST(Machine, ARunOfShortWaitsMakesUpForLateWakeUps) {
+  OversleepingHost host;
+  Pc pc(host, "t");
+  host.now_ = 500'000;
+  for (int i = 0; i < 5000; ++i) pc.WaitMs(1);
+  std::uint64_t took = host.now_ - 500'000;
+  EXPECT_GE(took, 5'000'000u);
+  EXPECT_LE(took, 5'000'000u + 1200);  // the lateness of the last wake-up only
+
+  // A key read ends the run: the next wait counts from the clock, not from an old deadline.
+  pc.NextKey();
+  host.now_ += 10'000;
+  std::uint64_t before = host.now_;
+  pc.WaitMs(1);
+  EXPECT_GE(host.now_, before + 1000);
+}
+
+}  // namespace
+}  // namespace pc
