@@ -1,0 +1,72 @@
+#pragma once
+// The text screen as terminal cells: a character, two terminal colours and the blink attribute
+// for each of the VGA's cells, and the colour arithmetic behind them.
+//
+// A cell's colours go the way the VGA sends them to the monitor: the attribute byte's foreground
+// (bits 0-3) and background (bits 4-6, and bit 7 when blinking is off) are text colours 0-15; the
+// attribute controller's palette register of each names a DAC entry, whose 6-bit components are
+// scaled to 8 bits. So a program that fades the DAC fades the terminal too. The RGB colour is
+// then given to the terminal in the best form it has:
+//   direct     the RGB value itself (a terminal with a "-direct" description). Such descriptions
+//              send colour numbers below 8 as the terminal's own first eight colours, so the
+//              blacks and near-blacks that would give those numbers go out with green 1 instead
+//              of 0, the nearest colour the terminal can be told exactly.
+//   256        the nearest of the 6x6x6 cube and the grey ramp (colours 16-255); colours 0-15 are
+//              left out, as users and themes redefine them.
+//   16         the nearest of the 16 VGA text colours at their power-on values, as the ANSI
+//              colour numbers (red and blue swap places), which terminals show as the VGA did.
+//   8          the same, with the bright foregrounds as bold and the bright backgrounds dimmed.
+//   mono       no colour: a cell whose background is brighter than its foreground is reversed.
+// A cell with attribute bit 7 while blinking is on blinks; the terminal does the blinking.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/vga.h"
+
+namespace pc {
+
+struct Rgb8 {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const Rgb8&) const = default;
+};
+
+enum class ColourDepth { kMono, k8, k16, k256, kDirect };
+
+// The depth of a terminal that reports `colours` colours (curses' COLORS; 0 without colour).
+ColourDepth DepthForColours(int colours);
+
+// The nearest colour of the 256-colour palette, 16-255.
+int Nearest256(Rgb8 c);
+// The nearest of the 16 VGA text colours at their power-on values, as an ANSI colour number.
+int NearestAnsi16(Rgb8 c);
+// The colour number a direct-colour terminal is given for `c`.
+std::uint32_t DirectColour(Rgb8 c);
+
+struct TerminalCell {
+  char32_t glyph = U' ';
+  std::uint32_t foreground = 0;  // a colour number of the terminal's depth
+  std::uint32_t background = 0;
+  bool is_blinking = false;
+  bool is_bold = false;      // the 8-colour form of a bright foreground
+  bool is_reversed = false;  // the mono form of a light background
+  bool operator==(const TerminalCell&) const = default;
+};
+
+// The terminal description to use instead of `term` for direct colour, when `colorterm` (the
+// COLORTERM setting) says the terminal takes RGB colours ("truecolor" or "24bit"): the name's
+// family (up to its first '-') with "-direct", as "xterm-256color" gives "xterm-direct"; empty
+// when the setting says nothing of the kind or `term` names a direct description already.
+std::string DirectColourTerminal(std::string_view term, std::string_view colorterm);
+
+// The RGB colours the 16 text colours show in now.
+std::array<Rgb8, 16> TextColours(const Vga& vga);
+
+// The cells of the shown text page, row by row (rows x 80), for a terminal of `depth`; `out`'s
+// storage is reused.
+void ComposeTerminalCells(const Vga& vga, ColourDepth depth, std::vector<TerminalCell>& out);
+
+}  // namespace pc

@@ -1,0 +1,11 @@
+#pragma once
+// Whether the terminfo database describes a terminal type, asked without starting curses.
+// (terminfo's own header defines its capability names as macros, which would clash with the
+// PC's names; it is kept to terminfo_check.cpp.)
+
+namespace pc {
+
+// Whether `name` has a terminfo description; `fd` is the terminal it would drive.
+bool HasTerminfoDescription(const char* name, int fd);
+
+}  // namespace pc
