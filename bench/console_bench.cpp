@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,19 +97,10 @@ const std::vector<std::uint8_t>& Art() {
   return art;
 }
 
-// The video adapter lives as long as the machine, not in the benchmark's stack frame: there its
-// BIOS data area would sit at a fixed distance from the stack traffic of the calls, and the
-// processor's false store-to-load dependencies between addresses 4 KB apart (measured: a third
-// slower) would say more about that placement than about the driver.
-struct Machine {
-  std::unique_ptr<pc::Vga> vga = std::make_unique<pc::Vga>();
-};
-
 // The whole road: INT 21h AH=02h byte by byte, DOS's counts, the driver, the BIOS, text memory.
 void BM_DosConsole(benchmark::State& state) {
   const auto& art = Art();
-  Machine m;
-  pc::Vga& vga = *m.vga;
+  pc::Vga vga;
   pc::DosConsole console(vga);
   int checks = 0;
   console.check_keyboard = [&checks] { ++checks; };
@@ -127,8 +117,7 @@ BENCHMARK(BM_DosConsole)->Unit(benchmark::kMillisecond);
 // The driver alone, as a device write of the whole buffer.
 void BM_AnsiConsole(benchmark::State& state) {
   const auto& art = Art();
-  Machine m;
-  pc::Vga& vga = *m.vga;
+  pc::Vga vga;
   pc::AnsiConsole driver(vga);
   for (auto _ : state) {
     driver.Write(art);

@@ -36,12 +36,6 @@ std::uint8_t* Vga::Cell(int page, int column, int row) {
   return &text_memory_[offset % text_memory_.size()];
 }
 
-void Vga::SyncCursorLocation() {
-  int page = bios_.active_page;
-  crtc_.cursor_location = static_cast<std::uint16_t>(
-      (page * bios_.page_size) / 2 + bios_.cursor_row(page) * bios_.columns + bios_.cursor_column(page));
-}
-
 void Vga::SetMode(std::uint8_t al) {
   bool keep_memory = (al & 0x80) != 0;
   std::uint8_t mode = al & 0x7F;
@@ -93,12 +87,6 @@ void Vga::SetCursorShape(std::uint8_t start, std::uint8_t end) {
   crtc_.cursor_end = e;
 }
 
-void Vga::SetCursorPosition(int page, int column, int row) {
-  bios_.cursor[2 * (page & 7)] = static_cast<std::uint8_t>(column);
-  bios_.cursor[2 * (page & 7) + 1] = static_cast<std::uint8_t>(row);
-  SyncCursorLocation();
-}
-
 void Vga::SelectPage(int page) {
   if (bios_.video_mode == 0x13) return;
   bios_.active_page = static_cast<std::uint8_t>(page & 7);
@@ -127,18 +115,6 @@ void Vga::ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bot
       cell[0] = 0x20;
       cell[1] = attribute;
     }
-  }
-}
-
-void Vga::WriteCharacter(int page, std::uint8_t character, std::uint8_t attribute, int count) {
-  if (bios_.video_mode == 0x13) return;
-  int column = bios_.cursor_column(page), row = bios_.cursor_row(page);
-  std::size_t offset = static_cast<std::size_t>(page & 7) * bios_.page_size +
-                       (static_cast<std::size_t>(row) * bios_.columns + column) * 2;
-  for (int i = 0; i < count; ++i, offset += 2) {
-    std::size_t at = offset % text_memory_.size();
-    text_memory_[at] = character;
-    text_memory_[at + 1] = attribute;
   }
 }
 

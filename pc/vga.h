@@ -97,11 +97,26 @@ class Vga {
   // The BIOS services INT 10h dispatches to, by name.
   void SetMode(std::uint8_t mode);
   void SetCursorShape(std::uint8_t start, std::uint8_t end);
-  void SetCursorPosition(int page, int column, int row);  // 0-based
+  // Inline, with WriteCharacter: the console driver calls both for every character it draws.
+  void SetCursorPosition(int page, int column, int row) {  // 0-based
+    bios_.cursor[2 * (page & 7)] = static_cast<std::uint8_t>(column);
+    bios_.cursor[2 * (page & 7) + 1] = static_cast<std::uint8_t>(row);
+    SyncCursorLocation();
+  }
   void SelectPage(int page);
   // Scrolls the window (0-based, inclusive) up by `lines` (0 = blank it), filling with `attribute`.
   void ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bottom, int right);
-  void WriteCharacter(int page, std::uint8_t character, std::uint8_t attribute, int count);
+  void WriteCharacter(int page, std::uint8_t character, std::uint8_t attribute, int count) {
+    if (bios_.video_mode == 0x13) return;
+    int column = bios_.cursor_column(page), row = bios_.cursor_row(page);
+    std::size_t offset = static_cast<std::size_t>(page & 7) * bios_.page_size +
+                         (static_cast<std::size_t>(row) * bios_.columns + column) * 2;
+    for (int i = 0; i < count; ++i, offset += 2) {
+      std::size_t at = offset % text_memory_.size();
+      text_memory_[at] = character;
+      text_memory_[at + 1] = attribute;
+    }
+  }
   void Teletype(std::uint8_t character);
   void Load8x8Font();
 
@@ -111,7 +126,12 @@ class Vga {
   std::function<std::uint8_t()> read_status;
 
  private:
-  void SyncCursorLocation();
+  void SyncCursorLocation() {
+    int page = bios_.active_page;
+    crtc_.cursor_location = static_cast<std::uint16_t>((page * bios_.page_size) / 2 +
+                                                       bios_.cursor_row(page) * bios_.columns +
+                                                       bios_.cursor_column(page));
+  }
   std::uint8_t* Cell(int page, int column, int row);
 
   Dac dac_;

@@ -3,6 +3,7 @@
 #include "pc/console/ansi_console.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pc {
 
@@ -37,24 +38,33 @@ void AnsiConsole::LineFeed(const Screen& s, int column) {
       vga_.Teletype(0x0A);
       return;
     }
-    // The new last row is blank in the current attribute, blink and bright included.
-    vga_.ScrollUp(1, attribute_, 0, 0, s.rows - 1, s.columns - 1);
+    ScrollText(s);
   }
   MoveTo(s, column, row);
 }
 
-void AnsiConsole::OnGlyph(std::uint8_t byte) {
-  // The common case first, with no more BIOS reads than it needs: a glyph inside the row.
-  const BiosVideoData& bios = vga_.bios();
-  int page = bios.active_page & 7;
-  int column = bios.cursor_column(page) + 1;
-  int row = bios.cursor_row(page);
-  int columns = bios.columns;
-  vga_.WriteCharacter(page, byte, attribute_, 1);
-  if (column < columns) {
-    vga_.SetCursorPosition(page, column, row);
+void AnsiConsole::ScrollText(const Screen& s) {
+  // In text modes the driver moves the rows of the active page up in screen memory itself (from
+  // the page start at 0040:004E); the new last row is blank in the current attribute, blink and
+  // bright included.
+  std::size_t row_bytes = static_cast<std::size_t>(s.columns) * 2;
+  std::size_t start = vga_.bios().page_offset;
+  auto memory = vga_.text_memory();
+  if (s.rows < 1 || start + row_bytes * s.rows > memory.size()) {
+    // A page that runs past the end of screen memory: the BIOS scroll wraps around it.
+    vga_.ScrollUp(1, attribute_, 0, 0, s.rows - 1, s.columns - 1);
     return;
   }
+  std::uint8_t* page = memory.data() + start;
+  std::memmove(page, page + row_bytes, row_bytes * (s.rows - 1));
+  std::uint8_t* last = page + row_bytes * (s.rows - 1);
+  for (std::size_t i = 0; i < row_bytes; i += 2) {
+    last[i] = ' ';
+    last[i + 1] = attribute_;
+  }
+}
+
+void AnsiConsole::AfterLastColumn() {
   Screen s = ReadBios();
   if (wrap_on_) {
     // No deferred wrap: the cursor goes on to the next row at once, scrolling on the last one.

@@ -3,7 +3,8 @@
 //
 // BIOS calls it makes (pc::Vga): INT 10h AH=02h cursor position, AH=09h character and attribute
 // (one cell, CX=1), AH=0Eh teletype (the bell, and the line feed outside text modes), AH=06h
-// scroll up (scrolling, erasing the screen and the rest of a line), AH=00h mode set (ESC[=3h).
+// scroll up (erasing the screen and the rest of a line), AH=00h mode set (ESC[=3h). Scrolling in
+// text mode it does itself, moving the rows in screen memory (segment 0xB800).
 // It reads the BIOS data area for every byte: video mode (0040:0049), columns (0040:004A), active
 // page (0040:0062), that page's cursor (0040:0050) and the row count (0040:0084 + 1). The driver
 // keeps no cursor of its own, so cursor moves a program makes through the BIOS are honoured, and
@@ -60,10 +61,27 @@ class AnsiConsole {
   void MoveTo(const Screen& s, int column, int row) { vga_.SetCursorPosition(s.page, column, row); }
   // One row down from `s.row`, scrolling when it passes the last row.
   void LineFeed(const Screen& s, int column);
+  void ScrollText(const Screen& s);
 
   // The parser's actions (AnsiHandler).
   friend class AnsiParser;
-  void OnGlyph(std::uint8_t byte);
+  // A glyph at the cursor (INT 10h AH=09h), then the cursor one column on (AH=02h). Inline, as
+  // most bytes of an art file take this way.
+  void OnGlyph(std::uint8_t byte) {
+    const BiosVideoData& bios = vga_.bios();
+    int page = bios.active_page & 7;
+    int column = bios.cursor_column(page) + 1;
+    int row = bios.cursor_row(page);
+    int columns = bios.columns;
+    vga_.WriteCharacter(page, byte, attribute_, 1);
+    if (column < columns) {
+      vga_.SetCursorPosition(page, column, row);
+    } else {
+      AfterLastColumn();
+    }
+  }
+  // The cursor was in the last column when a glyph was written there.
+  void AfterLastColumn();
   void OnControl(std::uint8_t byte);
   void OnCommand(const AnsiCommand& command);
   void OnDropped() {}

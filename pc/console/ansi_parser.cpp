@@ -60,15 +60,7 @@ AnsiParser::Effect AnsiParser::Advance(std::uint8_t byte) {
 }
 
 AnsiParser::Effect AnsiParser::AdvanceParameters(std::uint8_t byte) {
-  if (byte >= '0' && byte <= '9') {
-    slots_[count_] = static_cast<std::uint8_t>(slots_[count_] * 10 + (byte - '0'));
-    return Effect::kNothing;
-  }
-  if (byte == ';') {
-    ++count_;
-    slots_[count_] = 0;
-    return Effect::kNothing;
-  }
+  // Digits and `;` are taken by Feed itself.
   if (byte == '=' || byte == '?') return Effect::kNothing;  // skipped wherever they stand
   if (byte == '"' || byte == '\'') {
     quote_ = byte;

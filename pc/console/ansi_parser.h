@@ -73,11 +73,21 @@ class AnsiParser {
       Output(byte, handler);
       return;
     }
+    if (state_ == State::kParameters) {
+      // Numbers are most of a sequence's bytes: one decimal digit more, in byte arithmetic, or
+      // the next slot.
+      if (byte >= '0' && byte <= '9') {
+        slots_[count_] = static_cast<std::uint8_t>(slots_[count_] * 10 + (byte - '0'));
+        return;
+      }
+      if (byte == ';') {
+        ++count_;
+        slots_[count_] = 0;
+        return;
+      }
+    }
     switch (Advance(byte)) {
       case Effect::kNothing:
-        return;
-      case Effect::kOutput:
-        Output(byte, handler);
         return;
       case Effect::kDropAndOutput:
         handler.OnDropped();
@@ -97,14 +107,14 @@ class AnsiParser {
 
  private:
   // What one byte does outside ordinary text.
-  enum class Effect : std::uint8_t { kNothing, kOutput, kDropAndOutput, kCommand };
-  // The state tables for every byte but ordinary text: moves to the next state and says what
-  // becomes of the byte.
+  enum class Effect : std::uint8_t { kNothing, kDropAndOutput, kCommand };
+  // The state tables for the bytes Feed does not take itself (ordinary text, digits and `;` in
+  // parameters): moves to the next state and says what becomes of the byte.
   Effect Advance(std::uint8_t byte);
   Effect AdvanceParameters(std::uint8_t byte);
 
   template <AnsiHandler Handler>
-  static void Output(std::uint8_t byte, Handler& handler) {
+  [[gnu::always_inline]] static void Output(std::uint8_t byte, Handler& handler) {
     if (IsControl(byte)) {
       handler.OnControl(byte);
     } else {

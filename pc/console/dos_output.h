@@ -29,7 +29,7 @@ class DosConsole {
 
   // INT 21h AH=02h.
   void PutChar(std::uint8_t byte) {
-    if (byte == 0x09) {
+    if (byte == 0x09) [[unlikely]] {
       PutTab();
     } else {
       Output(byte);
@@ -58,7 +58,9 @@ class DosConsole {
     } else if (byte == 0x08) {
       --carpos_;
     }
-    if (++bytes_since_check_ == kKeyboardCheckInterval) CheckKeyboard();
+    if (++bytes_since_check_ == kKeyboardCheckInterval) [[unlikely]] {
+      CheckKeyboard();
+    }
     driver_.Write(byte);
   }
   void CheckKeyboard();
