@@ -1,6 +1,7 @@
 // Fuzzes DOS character output and the console driver behind it: arbitrary bytes, as an art file
-// would send them, on an 80x25 and an 80x50 screen. After every byte the BIOS cursor must be on
-// the screen; a write outside text memory is caught by the address sanitizer.
+// would send them, on an 80x25 and an 80x50 screen, and on a page the first byte picks. After every
+// byte the BIOS cursor must be on the screen; a write outside text memory is caught by the address
+// sanitizer.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +20,10 @@ void CheckCursor(const pc::Vga& vga) {
   }
 }
 
-void Run(const std::uint8_t* data, std::size_t size, bool fifty_lines) {
+void Run(const std::uint8_t* data, std::size_t size, bool fifty_lines, int page) {
   pc::Vga vga;
   if (fifty_lines) vga.Load8x8Font();
+  vga.SelectPage(page);
   pc::DosConsole console(vga);
   int checks = 0;
   console.check_keyboard = [&checks] { ++checks; };
@@ -41,7 +43,10 @@ void Run(const std::uint8_t* data, std::size_t size, bool fifty_lines) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Run(data, size, false);
-  Run(data, size, true);
+  Run(data, size, false, 0);
+  Run(data, size, true, 0);
+  // Any of the eight pages the BIOS lets a program select, the last ones of a 50-row screen
+  // reaching past the end of screen memory.
+  if (size > 0) Run(data + 1, size - 1, true, data[0] & 7);
   return 0;
 }
