@@ -21,9 +21,13 @@ TerminalLayout LayOutScreen(int terminal_columns, int terminal_lines, int screen
   if (terminal_columns <= 0 || terminal_lines <= 0 || screen_rows <= 0) return layout;
   const bool is_too_small = terminal_columns < Vga::kTextColumns || terminal_lines < screen_rows;
   if (is_too_small) {
+    const std::string needed =
+        std::to_string(Vga::kTextColumns) + "x" + std::to_string(screen_rows);
     layout.hint = "terminal is " + std::to_string(terminal_columns) + "x" +
-                  std::to_string(terminal_lines) + "; the screen needs " +
-                  std::to_string(Vga::kTextColumns) + "x" + std::to_string(screen_rows);
+                  std::to_string(terminal_lines) + "; the screen needs " + needed;
+    // A narrow terminal gets the part that matters.
+    if (static_cast<int>(layout.hint.size()) > terminal_columns)
+      layout.hint = "screen needs " + needed;
     if (static_cast<int>(layout.hint.size()) > terminal_columns)
       layout.hint.resize(terminal_columns);
   }

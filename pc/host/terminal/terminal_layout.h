@@ -1,12 +1,14 @@
 #pragma once
 // Where the text screen goes in a terminal that may be smaller than it.
 //
-// The screen is drawn from the terminal's top-left corner. A terminal with fewer columns than 80
-// shows the left part of each row. A terminal with fewer lines than the screen has rows shows as
-// many rows as fit above a one-line hint of the size the screen needs, and follows the cursor as
-// a terminal scrolls: the rows shown stay where they are while the cursor and the row below it
-// are in view, and move as little as brings them back when it leaves (so an 80x24 terminal
-// still shows the prompt a display leaves on row 25). A larger terminal leaves the rest blank.
+// The screen is drawn from the terminal's top-left corner; a larger terminal leaves the rest
+// blank. A terminal too small for it shows a one-line hint of the size the screen needs on its
+// last line ("terminal is 80x24; the screen needs 80x25", shorter where that does not fit):
+//   columns  fewer than 80 show the left part of each row;
+//   lines    as many rows as fit above the hint are shown, following the cursor as a terminal
+//            scrolls: they stay where they are while the cursor and the row below it are in
+//            view, and move as little as brings them back when it leaves (so an 80x24 terminal
+//            still shows the prompt a display leaves on row 25).
 
 #include <string>
 
