@@ -48,23 +48,8 @@ class AnsiConsole {
   int saved_row() const { return saved_row_; }
   AnsiParser::State parser_state() const { return parser_.state(); }
 
- private:
-  // What the BIOS says at the moment a byte arrives.
-  struct Screen {
-    int page;
-    int columns;
-    int rows;
-    int column;
-    int row;
-  };
-  Screen ReadBios() const;
-  void MoveTo(const Screen& s, int column, int row) { vga_.SetCursorPosition(s.page, column, row); }
-  // One row down from `s.row`, scrolling when it passes the last row.
-  void LineFeed(const Screen& s, int column);
-  void ScrollText(const Screen& s);
-
-  // The parser's actions (AnsiHandler).
-  friend class AnsiParser;
+  // The parser's actions (AnsiHandler), for the parser only.
+  //
   // A glyph at the cursor (INT 10h AH=09h), then the cursor one column on (AH=02h). Inline, as
   // most bytes of an art file take this way.
   void OnGlyph(std::uint8_t byte) {
@@ -80,11 +65,26 @@ class AnsiConsole {
       AfterLastColumn();
     }
   }
-  // The cursor was in the last column when a glyph was written there.
-  void AfterLastColumn();
   void OnControl(std::uint8_t byte);
   void OnCommand(const AnsiCommand& command);
   void OnDropped() {}
+
+ private:
+  // What the BIOS says at the moment a byte arrives.
+  struct Screen {
+    int page;
+    int columns;
+    int rows;
+    int column;
+    int row;
+  };
+  Screen ReadBios() const;
+  void MoveTo(const Screen& s, int column, int row) { vga_.SetCursorPosition(s.page, column, row); }
+  // One row down from `s.row`, scrolling when it passes the last row.
+  void LineFeed(const Screen& s, int column);
+  void ScrollText(const Screen& s);
+  // The cursor was in the last column when a glyph was written there.
+  void AfterLastColumn();
 
   void CursorPosition(const AnsiCommand& command);
   void CursorMove(const AnsiCommand& command);
