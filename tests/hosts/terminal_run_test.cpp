@@ -1,0 +1,327 @@
+// The real viewer in a real terminal (tmux), over a small catalogue in a scratch directory: the
+// menu drawn with the right characters and colours at each colour depth, displays and the menu
+// back, the version line at the shell prompt, the terminal's mode after every way out, a
+// terminal one line too short, and Ctrl-Z. The viewer is started without a display setting, so
+// it picks the terminal host by itself.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pc/cp437.h"
+#include "qorview/menu_screen.h"
+#include "tests/hosts/terminal_tmux.h"
+
+namespace terminal_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPrompt = "[■]Press Any Key to Continue[■]";
+const std::string kVersionLine = "QOR View v1.0a";
+const std::string kCreditLine = "Art by vantrelis, code by morrow. Keep the colours burning - QOR";
+
+// A CONFIG.DAT line: name in columns 1-18, description to column 59, then the artist.
+std::string Entry(std::string name, std::string description, std::string artist) {
+  name.resize(18, ' ');
+  description.resize(41, ' ');
+  return name + description + artist + "\r\n";
+}
+
+// The scratch directory: the catalogue, two art files, and a script that starts the viewer with
+// no display setting and no host chosen.
+class Scratch {
+ public:
+  Scratch() {
+    static std::atomic<int> count{0};
+    directory_ = fs::temp_directory_path() /
+                 ("qor-terminal-" + std::to_string(getpid()) + "-" + std::to_string(count++));
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+    Write("CONFIG.DAT", Entry("HELLO.ANS", "A greeting", "someone") +
+                            Entry("BOX.ANS", "A box", "other") + "\r\n");
+    // CP437 glyphs of the control range, 0x7F and 0xFF; colours and blink; and an operating
+    // system command that would retitle the real terminal if the file's bytes ever reached it.
+    Write("HELLO.ANS",
+          "Hello \x1b[1;31mRed\x1b[0m \x01\x02\x04\x7f\xff|\r\n"
+          "\x1b[5;33mBlink\x1b[0m\r\n"
+          "\x1b]2;RETITLED\x07"
+          "after\r\n");
+    Write("BOX.ANS", "\xda\xc4\xc4\xbf\r\n\xc0\xc4\xc4\xd9\r\n");
+    Write("qorview.sh", "#!/bin/sh\nexec env -u DISPLAY -u WAYLAND_DISPLAY -u QOR_HOST '" +
+                            std::string(QORVIEW_BINARY) + "'\n");
+    fs::permissions(directory_ / "qorview.sh", fs::perms::owner_all);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(directory_, ec);
+  }
+  const fs::path& directory() const { return directory_; }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(directory_ / name, std::ios::binary) << bytes;
+  }
+  // The file's text once it is complete (ends in a line end), waiting for it.
+  std::string Read(const std::string& name,
+                   std::chrono::seconds timeout = std::chrono::seconds(30)) const {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      std::ifstream in(directory_ / name, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string s = text.str();
+      if (!s.empty() && s.back() == '\n') return s;
+      if (std::chrono::steady_clock::now() > end) return s;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  void Remove(const std::string& name) const { fs::remove(directory_ / name); }
+
+ private:
+  fs::path directory_;
+};
+
+// The command line typed at the shell: the terminal's mode before and after, the exit code.
+const char* const kRunViewer =
+    "clear; stty -g > stty.before; ./qorview.sh; echo \"exit=$?\" > exit.txt; stty -g > stty.after";
+
+const std::vector<std::string> kEnvironment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TMUX="};
+
+bool ShowsMenu(const std::vector<std::string>& screen) {
+  return Shows(screen, "FILENAME.EXT") && Shows(screen, "HELLO.ANS") &&
+         Shows(screen, "Delay [Off ]");
+}
+
+// Row `row` (0-based) of the menu screen image as the terminal shows it, trailing blanks dropped.
+std::string MenuRow(int row) {
+  std::string line;
+  for (int column = 0; column < 80; ++column) {
+    pc::AppendUtf8(line, pc::Cp437ToUnicode(MenuScreen[(row * 80 + column) * 2]));
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// Line `line` (0-based) of a captured screen, trailing blanks dropped.
+std::string Line(const std::vector<std::string>& screen, std::size_t line) {
+  std::string text = line < screen.size() ? screen[line] : std::string();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+#define REQUIRE_TMUX() \
+  if (!IsTmuxAvailable()) GTEST_SKIP() << "tmux is not installed"
+
+TEST(TerminalRun, MenuDisplaysAndTheVersionLineAtThePrompt) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
+  ASSERT_TRUE(terminal.is_running());
+  terminal.Type(kRunViewer);
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << "no menu";
+
+  // The logo and the rule, character for character as the menu screen holds them.
+  std::vector<std::string> screen = terminal.Screen();
+  for (int row = 0; row < 9; ++row) EXPECT_EQ(Line(screen, row), MenuRow(row)) << "row " << row + 1;
+  EXPECT_EQ(Line(screen, 11).substr(0, 9), "HELLO.ANS");
+  EXPECT_EQ(Line(screen, 21), "QOR Viewer v1.0a by morrow & vantrelis of QOR");
+  // The red rule in the 256-colour palette's nearest red.
+  EXPECT_NE(Line(terminal.Screen(true), 8).find("\x1b[38;5;124m"), std::string::npos);
+
+  // A display: the glyphs of the control range, colours and blink, and the prompt on row 25.
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, kPrompt); })) << "no display";
+  screen = terminal.Screen();
+  EXPECT_EQ(Line(screen, 0), "Hello Red ☺☻♦⌂\u00A0|");
+  EXPECT_EQ(Line(screen, 1), "Blink");
+  EXPECT_EQ(Line(screen, 24).find(kPrompt), 24u);
+  const std::vector<std::string> coloured = terminal.Screen(true);
+  EXPECT_NE(Line(coloured, 0).find("\x1b[38;5;203mRed"), std::string::npos) << Line(coloured, 0);
+  EXPECT_NE(Line(coloured, 1).find("\x1b[5m"), std::string::npos) << Line(coloured, 1);
+  EXPECT_NE(terminal.PaneTitle(), "RETITLED");
+
+  // Any key: the menu back, cell for cell; Down and Enter show the second entry.
+  terminal.Press("x");
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return ShowsMenu(s) && !Shows(s, "Hello"); }));
+  EXPECT_EQ(Line(terminal.Screen(), 0), MenuRow(0));
+  terminal.Press("Down");
+  terminal.Press("Enter");
+  ASSERT_TRUE(
+      terminal.WaitFor([](const auto& s) { return Shows(s, "┌──┐") && Shows(s, kPrompt); }));
+  EXPECT_EQ(Line(terminal.Screen(), 1), "└──┘");
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor(ShowsMenu));
+
+  // Esc: the version and credit lines stay, the shell's prompt below them.
+  terminal.Press("Escape");
+  EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
+  EXPECT_EQ(scratch.Read("stty.after"), scratch.Read("stty.before"));
+  ASSERT_TRUE(
+      terminal.WaitFor([](const auto& s) { return Shows(s, kCreditLine) && Shows(s, "$"); }));
+  screen = terminal.Screen();
+  EXPECT_EQ(Line(screen, 0), kVersionLine);
+  EXPECT_EQ(Line(screen, 1), kCreditLine);
+  EXPECT_EQ(Line(screen, 2).substr(0, 1), "$");
+}
+
+// The private description of a direct-colour tmux for systems without one: RGB colour numbers
+// sent as SGR 38;2 and 48;2, everything else tmux's own.
+constexpr const char* kDirectDescription =
+    "tmux-direct|tmux with direct colour for the terminal host's tests,\n"
+    "\tcolors#0x1000000, pairs#0x10000, RGB,\n"
+    "\tsetaf=\\E[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm,\n"
+    "\tsetab=\\E[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm,\n"
+    "\tuse=tmux-256color,\n";
+
+TEST(TerminalRun, ColoursAtEachDepthTheTerminalOffers) {
+  REQUIRE_TMUX();
+  struct Row {
+    const char* name;
+    const char* term;
+    const char* colorterm;
+    const char* red_rule;  // the SGR sequence of the red rule on row 9
+  };
+  const Row rows[] = {
+      {"direct colour: the VGA's own red", "tmux-256color", "truecolor", "\x1b[38;2;170;0;0m"},
+      {"256 colours: the nearest", "tmux-256color", "", "\x1b[38;5;124m"},
+      {"8 colours: ANSI red", "screen", "", "\x1b[31m"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scratch scratch;
+    std::vector<std::string> environment = kEnvironment;
+    environment.push_back(std::string("COLORTERM=") + row.colorterm);
+    if (*row.colorterm != '\0' && !RunTool({"infocmp", "tmux-direct"})) {
+      const fs::path terminfo = scratch.directory() / "terminfo";
+      scratch.Write("tmux-direct.src", kDirectDescription);
+      if (!RunTool({"tic", "-x", "-o", terminfo.string(),
+                    (scratch.directory() / "tmux-direct.src").string()})) {
+        GTEST_SKIP() << "no tmux-direct description and no tic to make one";
+      }
+      environment.push_back("TERMINFO=" + terminfo.string());
+    }
+    TmuxTerminal terminal(80, 51, scratch.directory(), environment, row.term);
+    ASSERT_TRUE(terminal.is_running());
+    terminal.Type(kRunViewer);
+    terminal.Press("Enter");
+    ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << "no menu";
+    const std::string rule = Line(terminal.Screen(true), 8);
+    EXPECT_NE(rule.find(row.red_rule), std::string::npos) << rule;
+    terminal.Press("Escape");
+    EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
+  }
+}
+
+TEST(TerminalRun, EveryWayOutPutsTheTerminalBackAsItWas) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
+  ASSERT_TRUE(terminal.is_running());
+  struct Way {
+    const char* name;
+    int signal;  // sent to the viewer, or 0 for the key
+    const char* key;
+  };
+  const Way ways[] = {
+      {"SIGTERM", SIGTERM, nullptr},
+      {"SIGHUP", SIGHUP, nullptr},
+      {"SIGINT", SIGINT, nullptr},
+      {"Ctrl-C", 0, "C-c"},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    for (const char* name : {"exit.txt", "stty.before", "stty.after"}) scratch.Remove(name);
+    terminal.Type(kRunViewer);
+    terminal.Press("Enter");
+    ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << "no menu";
+    const auto pid = terminal.ChildProcess("qorview");
+    ASSERT_TRUE(pid.has_value());
+    if (way.signal != 0) {
+      ASSERT_EQ(kill(*pid, way.signal), 0);
+    } else {
+      terminal.Press(way.key);
+    }
+    // As a Ctrl-Break: "^C" where the cursor was, exit code 255, the screen left at the prompt.
+    EXPECT_EQ(scratch.Read("exit.txt"), "exit=255\n");
+    const std::string before = scratch.Read("stty.before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(scratch.Read("stty.after"), before);
+    ASSERT_TRUE(
+        terminal.WaitFor([](const auto& s) { return Shows(s, "^C") && Shows(s, "FILENAME.EXT"); }));
+  }
+}
+
+TEST(TerminalRun, ATerminalOneLineShortKeepsThePromptInViewWithAHint) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  TmuxTerminal terminal(80, 24, scratch.directory(), kEnvironment);
+  ASSERT_TRUE(terminal.is_running());
+  terminal.Type(kRunViewer);
+  terminal.Press("Enter");
+  const std::string hint = "terminal is 80x24; the screen needs 80x25";
+  ASSERT_TRUE(
+      terminal.WaitFor([&](const auto& s) { return Shows(s, "FILENAME.EXT") && Shows(s, hint); }));
+  std::vector<std::string> screen = terminal.Screen();
+  ASSERT_EQ(screen.size(), 24u);
+  EXPECT_EQ(Line(screen, 0), MenuRow(0));
+  EXPECT_EQ(Line(screen, 23), hint);
+
+  // The display leaves its prompt on row 25: the rows follow it, rows 3 to 25 above the hint.
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, kPrompt); })) << "no prompt";
+  screen = terminal.Screen();
+  EXPECT_FALSE(Shows(screen, "Hello"));
+  EXPECT_TRUE(Line(screen, 0).ends_with("after")) << screen[0];
+  EXPECT_EQ(Line(screen, 22).find(kPrompt), 24u);
+  EXPECT_EQ(Line(screen, 23), hint);
+
+  // A taller window: the whole screen again, the hint gone.
+  terminal.Resize(80, 26);
+  ASSERT_TRUE(terminal.WaitFor(
+      [](const auto& s) { return Shows(s, "Hello Red") && !Shows(s, "terminal is"); }));
+  screen = terminal.Screen();
+  EXPECT_EQ(Line(screen, 24).find(kPrompt), 24u);
+  terminal.Press("x");
+  ASSERT_TRUE(terminal.WaitFor(ShowsMenu));
+  terminal.Press("Escape");
+  EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
+}
+
+TEST(TerminalRun, CtrlZSuspendsAndTheScreenComesBackOnResume) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
+  ASSERT_TRUE(terminal.is_running());
+  terminal.Type(kRunViewer);
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << "no menu";
+  const auto pid = terminal.ChildProcess("qorview");
+  ASSERT_TRUE(pid.has_value());
+
+  terminal.Press("C-z");
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "Stopped"); })) << "not stopped";
+  EXPECT_EQ(ReadProcessTimes(*pid).value_or(ProcessTimes{}).state, 'T');
+  // The shell has the terminal in the mode the viewer found it in.
+  terminal.Type("stty -g > stty.suspended");
+  terminal.Press("Enter");
+  EXPECT_EQ(scratch.Read("stty.suspended"), scratch.Read("stty.before"));
+
+  terminal.Type("fg");
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << "no menu after resuming";
+  EXPECT_EQ(Line(terminal.Screen(), 0), MenuRow(0));
+  terminal.Press("Escape");
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, kCreditLine); }));
+}
+
+}  // namespace
+}  // namespace terminal_test
