@@ -69,7 +69,9 @@ std::array<std::pair<char32_t, std::uint8_t>, 255> ReverseTable() {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t code) { return kUnicode[code]; }
+char32_t Cp437ToUnicode(std::uint8_t code) {
+  return kUnicode[code];
+}
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
   static const auto table = ReverseTable();

@@ -1,0 +1,150 @@
+// Real keys as BIOS words: the table by physical key, and text input as CP437 codes.
+
+#include "pc/host/window/window_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace pc {
+namespace {
+
+KeyDown Text(std::uint8_t scan) {
+  return {KeyAction::kText, {0, scan}};
+}
+KeyDown Stroke(std::uint8_t character, std::uint8_t scan) {
+  return {KeyAction::kStroke, {character, scan}};
+}
+KeyDown Only(KeyAction action) {
+  return {action, {}};
+}
+
+TEST(TranslateKeyDown, PhysicalKeysGiveTheirBiosWords) {
+  struct Row {
+    SDL_Scancode key;
+    int modifiers;
+    KeyDown expected;
+  };
+  const Row rows[] = {
+      // Keys that type text wait for the layout's character; the scan code is the US key's.
+      {SDL_SCANCODE_A, KMOD_NONE, Text(0x1E)},
+      {SDL_SCANCODE_A, KMOD_LSHIFT, Text(0x1E)},
+      {SDL_SCANCODE_Z, KMOD_NONE, Text(0x2C)},
+      {SDL_SCANCODE_Y, KMOD_NONE, Text(0x15)},
+      {SDL_SCANCODE_1, KMOD_NONE, Text(0x02)},
+      {SDL_SCANCODE_0, KMOD_NONE, Text(0x0B)},
+      {SDL_SCANCODE_MINUS, KMOD_NONE, Text(0x0C)},
+      {SDL_SCANCODE_EQUALS, KMOD_NONE, Text(0x0D)},
+      {SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, Text(0x1A)},
+      {SDL_SCANCODE_RIGHTBRACKET, KMOD_NONE, Text(0x1B)},
+      {SDL_SCANCODE_SEMICOLON, KMOD_NONE, Text(0x27)},
+      {SDL_SCANCODE_APOSTROPHE, KMOD_NONE, Text(0x28)},
+      {SDL_SCANCODE_GRAVE, KMOD_NONE, Text(0x29)},
+      {SDL_SCANCODE_BACKSLASH, KMOD_NONE, Text(0x2B)},
+      {SDL_SCANCODE_NONUSHASH, KMOD_NONE, Text(0x2B)},
+      {SDL_SCANCODE_COMMA, KMOD_NONE, Text(0x33)},
+      {SDL_SCANCODE_PERIOD, KMOD_NONE, Text(0x34)},
+      {SDL_SCANCODE_SLASH, KMOD_NONE, Text(0x35)},
+      {SDL_SCANCODE_SPACE, KMOD_NONE, Text(0x39)},
+      {SDL_SCANCODE_NONUSBACKSLASH, KMOD_NONE, Text(0x56)},
+      // AltGr (right Alt) types the layout's characters.
+      {SDL_SCANCODE_Q, KMOD_RALT, Text(0x10)},
+      {SDL_SCANCODE_Q, KMOD_MODE, Text(0x10)},
+      // Keys that type no text.
+      {SDL_SCANCODE_RETURN, KMOD_NONE, Stroke(13, 0x1C)},
+      {SDL_SCANCODE_KP_ENTER, KMOD_NONE, Stroke(13, 0x1C)},
+      {SDL_SCANCODE_ESCAPE, KMOD_NONE, Stroke(27, 0x01)},
+      {SDL_SCANCODE_BACKSPACE, KMOD_NONE, Stroke(8, 0x0E)},
+      {SDL_SCANCODE_TAB, KMOD_NONE, Stroke(9, 0x0F)},
+      {SDL_SCANCODE_TAB, KMOD_RSHIFT, Stroke(0, 0x0F)},
+      // Extended keys: 0 and the scan code.
+      {SDL_SCANCODE_UP, KMOD_NONE, Stroke(0, 72)},
+      {SDL_SCANCODE_DOWN, KMOD_NONE, Stroke(0, 80)},
+      {SDL_SCANCODE_LEFT, KMOD_NONE, Stroke(0, 75)},
+      {SDL_SCANCODE_RIGHT, KMOD_NONE, Stroke(0, 77)},
+      {SDL_SCANCODE_HOME, KMOD_NONE, Stroke(0, 71)},
+      {SDL_SCANCODE_END, KMOD_NONE, Stroke(0, 79)},
+      {SDL_SCANCODE_PAGEUP, KMOD_NONE, Stroke(0, 73)},
+      {SDL_SCANCODE_PAGEDOWN, KMOD_NONE, Stroke(0, 81)},
+      {SDL_SCANCODE_INSERT, KMOD_NONE, Stroke(0, 82)},
+      {SDL_SCANCODE_DELETE, KMOD_NONE, Stroke(0, 83)},
+      {SDL_SCANCODE_UP, KMOD_LSHIFT, Stroke(0, 72)},
+      {SDL_SCANCODE_F1, KMOD_NONE, Stroke(0, 59)},
+      {SDL_SCANCODE_F5, KMOD_NONE, Stroke(0, 63)},
+      {SDL_SCANCODE_F10, KMOD_NONE, Stroke(0, 68)},
+      {SDL_SCANCODE_F11, KMOD_NONE, Stroke(0, 133)},
+      {SDL_SCANCODE_F12, KMOD_NONE, Stroke(0, 134)},
+      // The keypad: Num Lock on types digits, off gives the cursor keys.
+      {SDL_SCANCODE_KP_8, KMOD_NUM, Text(0x48)},
+      {SDL_SCANCODE_KP_8, KMOD_NONE, Stroke(0, 72)},
+      {SDL_SCANCODE_KP_1, KMOD_NONE, Stroke(0, 79)},
+      {SDL_SCANCODE_KP_5, KMOD_NONE, Only(KeyAction::kNone)},
+      {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, Stroke(0, 83)},
+      {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, Text(0x53)},
+      {SDL_SCANCODE_KP_PLUS, KMOD_NONE, Text(0x4E)},
+      {SDL_SCANCODE_KP_DIVIDE, KMOD_NUM, Text(0x35)},
+      // Ctrl: control codes with the letter's scan code; C and Pause are Ctrl-Break.
+      {SDL_SCANCODE_A, KMOD_LCTRL, Stroke(0x01, 0x1E)},
+      {SDL_SCANCODE_S, KMOD_RCTRL, Stroke(0x13, 0x1F)},
+      {SDL_SCANCODE_P, KMOD_LCTRL, Stroke(0x10, 0x19)},
+      {SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT, Stroke(0x1A, 0x2C)},
+      {SDL_SCANCODE_C, KMOD_LCTRL, Only(KeyAction::kCtrlBreak)},
+      {SDL_SCANCODE_PAUSE, KMOD_RCTRL, Only(KeyAction::kCtrlBreak)},
+      {SDL_SCANCODE_PAUSE, KMOD_NONE, Only(KeyAction::kNone)},
+      {SDL_SCANCODE_RETURN, KMOD_LCTRL, Stroke(10, 0x1C)},
+      {SDL_SCANCODE_BACKSPACE, KMOD_LCTRL, Stroke(127, 0x0E)},
+      {SDL_SCANCODE_UP, KMOD_LCTRL, Stroke(0, 72)},
+      {SDL_SCANCODE_1, KMOD_LCTRL, Only(KeyAction::kNone)},
+      // Left Alt with a letter: 0 and the scan code.
+      {SDL_SCANCODE_X, KMOD_LALT, Stroke(0, 0x2D)},
+      {SDL_SCANCODE_F1, KMOD_LALT, Stroke(0, 59)},
+      {SDL_SCANCODE_1, KMOD_LALT, Only(KeyAction::kNone)},
+      // The window's own keys.
+      {SDL_SCANCODE_RETURN, KMOD_LALT, Only(KeyAction::kToggleFullScreen)},
+      {SDL_SCANCODE_RETURN, KMOD_RALT, Only(KeyAction::kToggleFullScreen)},
+      {SDL_SCANCODE_KP_ENTER, KMOD_LALT, Only(KeyAction::kToggleFullScreen)},
+      {SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, Only(KeyAction::kSaveScreen)},
+      {SDL_SCANCODE_PRINTSCREEN, KMOD_LSHIFT, Only(KeyAction::kSaveScreen)},
+      // Modifiers alone and keys the PC has no word for.
+      {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, Only(KeyAction::kNone)},
+      {SDL_SCANCODE_CAPSLOCK, KMOD_NONE, Only(KeyAction::kNone)},
+      {SDL_SCANCODE_VOLUMEUP, KMOD_NONE, Only(KeyAction::kNone)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(row.key) << " with modifiers 0x"
+                                    << std::hex << row.modifiers);
+    KeyDown got = TranslateKeyDown(row.key, static_cast<std::uint16_t>(row.modifiers));
+    EXPECT_EQ(got.action, row.expected.action);
+    EXPECT_EQ(got.stroke.character, row.expected.stroke.character);
+    EXPECT_EQ(got.stroke.scan, row.expected.stroke.scan);
+  }
+}
+
+TEST(TextKey, CharactersOfTheLayoutBecomeCp437Codes) {
+  struct Row {
+    char32_t c;
+    std::uint8_t scan;
+    std::optional<KeyStroke> expected;
+  };
+  const Row rows[] = {
+      {U'a', 0x1E, KeyStroke{0x61, 0x1E}},
+      {U'A', 0x1E, KeyStroke{0x41, 0x1E}},
+      {U'@', 0x10, KeyStroke{0x40, 0x10}},  // AltGr+Q on a German layout
+      {U' ', 0x39, KeyStroke{0x20, 0x39}},
+      {U'~', 0x29, KeyStroke{0x7E, 0x29}},
+      {U'\u00E9', 0x03, KeyStroke{0x82, 0x03}},  // e acute on a French layout's 2 key
+      {U'\u00DF', 0x0C, KeyStroke{0xE1, 0x0C}},  // sharp s
+      {U'\u00BD', 0x29, KeyStroke{0xAB, 0x29}},  // one half
+      {U'\u00A0', 0x39, KeyStroke{0xFF, 0x39}},  // no-break space
+      // No CP437 code, or a code that is a control character when typed.
+      {U'\u20AC', 0x12, std::nullopt},  // euro sign
+      {U'\u263A', 0x00, std::nullopt},  // the face shown for 0x01
+      {U'\u2302', 0x00, std::nullopt},  // the house shown for 0x7F
+      {U'\u4E2D', 0x00, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<std::uint32_t>(row.c));
+    EXPECT_EQ(TextKey(row.c, row.scan), row.expected);
+  }
+}
+
+}  // namespace
+}  // namespace pc

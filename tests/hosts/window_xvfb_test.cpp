@@ -1,0 +1,485 @@
+// The window host in a real window: the demo program run under Xvfb, looked at, typed at with
+// xdotool, and closed as a window manager closes a window (WM_DELETE_WINDOW). Skipped where
+// Xvfb (or, for typing, xdotool) is missing.
+
+#include <gtest/gtest.h>
+
+#if QOR_HAVE_X11
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Xlib last: its macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+std::optional<std::string> FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    std::string candidate = dir + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A child process; killed at the end if still running.
+class Child {
+ public:
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() {
+    if (pid_ > 0 && !exit_code_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // Starts `argv` in `dir` with `env` added to this process's environment, standard output and
+  // error into files in `out_dir`; `keep_fd` stays open in the child.
+  void Start(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out_dir,
+             const std::vector<std::string>& env, int keep_fd = -1) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+      std::string entry = *e;
+      std::string name = entry.substr(0, entry.find('='));
+      bool replaced = name == "WAYLAND_DISPLAY";
+      for (const std::string& add : env)
+        replaced = replaced || add.substr(0, add.find('=')) == name;
+      if (!replaced) environment.push_back(entry);
+    }
+    environment.insert(environment.end(), env.begin(), env.end());
+    out_path_ = out_dir / "stdout.txt";
+    err_path_ = out_dir / "stderr.txt";
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      int out = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      for (int fd = 3; fd < 256; ++fd) {
+        if (fd != keep_fd) close(fd);
+      }
+      std::vector<char*> args, envp;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+      envp.push_back(nullptr);
+      execve(args[0], args.data(), envp.data());
+      _exit(127);
+    }
+  }
+
+  // The exit code, waiting at most `timeout`; nothing if it is still running.
+  std::optional<int> Wait(milliseconds timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (!exit_code_) {
+      int status = 0;
+      pid_t r = waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) {
+        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+      if (std::chrono::steady_clock::now() >= end) break;
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    return exit_code_;
+  }
+
+  bool is_running() { return !Wait(milliseconds(0)); }
+  pid_t pid() const { return pid_; }
+  std::string out() const { return ReadFile(out_path_); }
+  std::string err() const { return ReadFile(err_path_); }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> exit_code_;
+  fs::path out_path_, err_path_;
+};
+
+struct Pixel {
+  int r = 0, g = 0, b = 0;
+  bool is_black() const { return r == 0 && g == 0 && b == 0; }
+};
+
+struct Grab {
+  int width = 0, height = 0;
+  std::vector<Pixel> pixels;
+  Pixel at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  // The smallest rectangle holding every pixel that is not black: x, y, w, h.
+  std::array<int, 4> PictureBox() const {
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (at(x, y).is_black()) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+  }
+};
+
+// One Xvfb server for the test, and the demo program in a window on it.
+class WindowXvfbTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto xvfb = FindProgram("Xvfb");
+    if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
+    dir_ = fs::temp_directory_path() / ("window_xvfb_test." + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "xvfb");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    xvfb_.Start({*xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                 "-nolisten", "tcp"},
+                dir_ / "xvfb", dir_ / "xvfb", {}, fds[1]);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << xvfb_.err();
+    display_name_ = ":" + number;
+    display_ = XOpenDisplay(display_name_.c_str());
+    ASSERT_NE(display_, nullptr);
+    // A window that went away under a request is the program's business, not a reason to exit.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+
+  void TearDown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    std::error_code ec;
+    if (!dir_.empty()) {
+      fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+      fs::remove_all(dir_, ec);
+    }
+  }
+
+  // Starts the demo's `scene` in directory `cwd` (default: a fresh one) and waits for its window.
+  void StartDemo(const std::string& scene, const fs::path& cwd = {}) {
+    const fs::path out_dir = dir_ / ("out-" + std::to_string(++runs_));
+    const fs::path work = cwd.empty() ? out_dir : cwd;
+    fs::create_directories(out_dir);
+    fs::create_directories(work);
+    window_ = 0;
+    demo_ = std::make_unique<Child>();
+    demo_->Start({WINDOW_DEMO_BINARY, scene}, work, out_dir,
+                 {"DISPLAY=" + display_name_, "QOR_HOST=window", "SDL_VIDEODRIVER=x11"});
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (window_ == 0 && std::chrono::steady_clock::now() < end) {
+      window_ = FindWindow();
+      if (window_ == 0) std::this_thread::sleep_for(milliseconds(20));
+    }
+    ASSERT_NE(window_, 0u) << "no window appeared: " << demo_->err();
+  }
+
+  // The demo's top-level window (by the process id it carries) once it is mapped, or 0. A
+  // window of an earlier run may linger until the server has seen that client go.
+  Window FindWindow() {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0)
+      return 0;
+    const Atom pid_atom = XInternAtom(display_, "_NET_WM_PID", False);
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+      Atom type;
+      int format;
+      unsigned long items, after;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display_, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type,
+                             &format, &items, &after, &data) == Success &&
+          data != nullptr && items == 1) {
+        long pid = *reinterpret_cast<long*>(data);
+        XWindowAttributes attributes;
+        if (pid == demo_->pid() && XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+          found = children[i];
+        }
+      }
+      if (data != nullptr) XFree(data);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+
+  std::string Title() {
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display_, window_, &name) != 0 && name != nullptr) {
+      title = name;
+      XFree(name);
+    }
+    return title;
+  }
+
+  std::pair<int, int> WindowSize() {
+    XWindowAttributes a;
+    XGetWindowAttributes(display_, window_, &a);
+    return {a.width, a.height};
+  }
+
+  Grab GrabWindow() {
+    XSync(display_, False);
+    auto [w, h] = WindowSize();
+    Grab grab;
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (image == nullptr) return grab;
+    grab.width = w;
+    grab.height = h;
+    grab.pixels.resize(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        unsigned long p = XGetPixel(image, x, y);
+        grab.pixels[static_cast<std::size_t>(y) * w + x] = {static_cast<int>((p >> 16) & 0xFF),
+                                                            static_cast<int>((p >> 8) & 0xFF),
+                                                            static_cast<int>(p & 0xFF)};
+      }
+    }
+    XDestroyImage(image);
+    return grab;
+  }
+
+  // What a window manager sends when the user clicks the window's close button.
+  void CloseWindow() {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window_, False, NoEventMask, &event);
+    XFlush(display_);
+  }
+
+  void Resize(int w, int h) {
+    XResizeWindow(display_, window_, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XSync(display_, False);
+  }
+
+  // Types `keys` (xdotool key names) into the window; false when xdotool is missing.
+  bool Type(const std::string& keys) {
+    auto xdotool = FindProgram("xdotool");
+    if (!xdotool) return false;
+    std::string command = "DISPLAY=" + display_name_ + " " + *xdotool + " windowfocus " +
+                          std::to_string(window_) + " && DISPLAY=" + display_name_ + " " +
+                          *xdotool + " key --delay 40 " + keys;
+    return std::system(command.c_str()) == 0;
+  }
+
+  static void Sleep(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
+
+  fs::path dir_;
+  Child xvfb_;
+  std::string display_name_;
+  Display* display_ = nullptr;
+  std::unique_ptr<Child> demo_;
+  int runs_ = 0;
+  Window window_ = 0;
+};
+
+TEST_F(WindowXvfbTest, ClosingTheWindowEndsTheProgramAtOnceWithCtrlBreak) {
+  struct Row {
+    const char* scene;
+    int close_after_ms;
+    bool in_text_mode;
+  };
+  // Each scene would run on for several seconds more.
+  const Row rows[] = {
+      {"text-fade", 2500, true}, {"graphics-fade", 2500, false}, {"wait", 1000, true},
+      {"key-read", 1000, true},  {"key-test", 1000, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.scene);
+    StartDemo(row.scene);
+    Sleep(row.close_after_ms);
+    ASSERT_TRUE(demo_->is_running());
+    CloseWindow();
+    auto closed = std::chrono::steady_clock::now();
+    auto code = demo_->Wait(std::chrono::seconds(3));
+    ASSERT_TRUE(code.has_value()) << "still running after the window was closed";
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(1));
+    EXPECT_EQ(*code, 255);
+    if (row.in_text_mode) {
+      // The screen handed back, the "^C" line last.
+      std::string out = demo_->out();
+      EXPECT_NE(out.find("window host demo"), std::string::npos) << out;
+      EXPECT_TRUE(out.ends_with("\n  C:\\>^C\n")) << out;  // where the cursor was
+    } else {
+      EXPECT_EQ(demo_->out(), "^C\n");
+    }
+    EXPECT_EQ(demo_->err(), "");
+  }
+}
+
+TEST_F(WindowXvfbTest, AFadeIsShownStepByStep) {
+  // text-fade: white on blue, 1 s, then 63 steps of 100 ms to black and 2 s of it. The middle of
+  // the screen is blank blue: DAC entry 1, (0, 0, 42) at the start, 170 on the screen.
+  StartDemo("text-fade");
+  Sleep(600);
+  Grab before = GrabWindow();
+  Pixel start = before.at(before.width / 2, before.height / 2);
+  EXPECT_EQ(start.b, 170);
+  Sleep(2400);  // about 20 steps into the fade
+  Grab during = GrabWindow();
+  Pixel middle = during.at(during.width / 2, during.height / 2);
+  EXPECT_GT(middle.b, 10);
+  EXPECT_LT(middle.b, 160);
+  EXPECT_EQ(middle.r, 0);
+  Sleep(5000);  // past the fade's end, in the 2 s wait after it
+  Grab after = GrabWindow();
+  EXPECT_TRUE(after.at(after.width / 2, after.height / 2).is_black());
+  EXPECT_EQ(demo_->Wait(std::chrono::seconds(3)), 0);
+}
+
+TEST_F(WindowXvfbTest, BothModesFillFourByThreeAndAModeSwitchKeepsTheWindowSize) {
+  if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  StartDemo("switch");
+  Sleep(500);
+  // The window opens at 4:3 with whole-number line heights on a 1280x1024 screen.
+  EXPECT_EQ(WindowSize(), std::make_pair(1067, 800));
+  Grab text = GrabWindow();
+  EXPECT_EQ(text.PictureBox(), (std::array<int, 4>{0, 0, 1067, 800}));
+
+  // The user makes the window wider than 4:3: bars beside the picture.
+  Resize(1000, 600);
+  Sleep(300);
+  Grab wide_text = GrabWindow();
+  EXPECT_EQ(wide_text.PictureBox(), (std::array<int, 4>{100, 0, 800, 600}));
+
+  // Mode 0x13: the same window, the same 4:3 rectangle (its frame is white on all four edges).
+  ASSERT_TRUE(Type("space"));
+  Sleep(1500);
+  EXPECT_EQ(WindowSize(), std::make_pair(1000, 600));
+  Grab graphics = GrabWindow();
+  EXPECT_EQ(graphics.PictureBox(), (std::array<int, 4>{100, 0, 800, 600}));
+  // 600 lines are 3 x 200: the top pixel row of the picture is exactly three lines of white,
+  // then the gradient, with no blended line between.
+  for (int y = 0; y < 3; ++y) {
+    Pixel p = graphics.at(500, y);
+    EXPECT_EQ(p.r + p.g + p.b, 3 * 255) << "line " << y;
+  }
+  Pixel below = graphics.at(500, 3);
+  EXPECT_EQ(below.r, 0);
+  EXPECT_LT(below.b, 100);
+
+  // Back to text mode, the size still the user's.
+  ASSERT_TRUE(Type("space"));
+  Sleep(300);
+  EXPECT_EQ(WindowSize(), std::make_pair(1000, 600));
+  ASSERT_TRUE(Type("Escape"));
+  EXPECT_EQ(demo_->Wait(std::chrono::seconds(3)), 0);
+}
+
+TEST_F(WindowXvfbTest, KeysReachTheProgramAsBiosWords) {
+  if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  StartDemo("keys");
+  Sleep(300);
+  ASSERT_TRUE(Type("a shift+a space Up F1 F12 Home ctrl+a Return BackSpace Tab Escape"));
+  ASSERT_EQ(demo_->Wait(std::chrono::seconds(3)), 0);
+  EXPECT_EQ(demo_->out(),
+            "C:\\>hostdemo\n"
+            "keys: 61:1E 41:1E 20:39 00:48 00:3B 00:86 00:47 01:1E 0D:1C 08:0E 09:0F 1B:01\n");
+}
+
+TEST_F(WindowXvfbTest, CtrlCAtAKeyReadIsCtrlBreak) {
+  if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  StartDemo("key-read");
+  Sleep(300);
+  ASSERT_TRUE(Type("ctrl+c"));
+  ASSERT_EQ(demo_->Wait(std::chrono::seconds(3)), 255);
+  EXPECT_TRUE(demo_->out().ends_with("\n  C:\\>^C\n")) << demo_->out();
+}
+
+TEST_F(WindowXvfbTest, PrintScreenSavesThePictureAndAFailedSaveIsOnlyAMessage) {
+  if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  const fs::path shots = dir_ / "shots";
+  StartDemo("switch", shots);
+  Sleep(300);
+  ASSERT_TRUE(Type("Print"));
+  Sleep(500);
+  std::vector<fs::path> saved;
+  for (const auto& entry : fs::directory_iterator(shots)) {
+    if (entry.path().extension() == ".png") saved.push_back(entry.path());
+  }
+  ASSERT_EQ(saved.size(), 1u);
+  const std::string name = saved[0].filename().string();
+  EXPECT_TRUE(name.starts_with("qor-") &&
+              name.size() == std::string("qor-20250101-120000.png").size())
+      << name;
+  // The composed frame, not the window: 720x400 in text mode.
+  std::string png = ReadFile(saved[0]);
+  ASSERT_GE(png.size(), 24u);
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<std::uint8_t>(png[at]) << 24) |
+           (static_cast<std::uint8_t>(png[at + 1]) << 16) |
+           (static_cast<std::uint8_t>(png[at + 2]) << 8) | static_cast<std::uint8_t>(png[at + 3]);
+  };
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(be32(16), 720);
+  EXPECT_EQ(be32(20), 400);
+  EXPECT_NE(Title().find("saved " + name), std::string::npos) << Title();
+
+  // The current directory goes away (a failure even for root): the program carries on.
+  fs::remove(saved[0]);
+  ASSERT_TRUE(fs::remove(shots));
+  ASSERT_TRUE(Type("Print"));
+  Sleep(500);
+  EXPECT_TRUE(demo_->is_running());
+  EXPECT_NE(Title().find("screenshot not saved"), std::string::npos) << Title();
+  EXPECT_NE(demo_->err().find("hostdemo: screenshot not saved: cannot write 'qor-"),
+            std::string::npos)
+      << demo_->err();
+  CloseWindow();
+  EXPECT_EQ(demo_->Wait(std::chrono::seconds(3)), 255);
+}
+
+}  // namespace
+
+#else
+
+TEST(WindowXvfbTest, NeedsXlib) {
+  GTEST_SKIP() << "built without Xlib; the window tests need it";
+}
+
+#endif
