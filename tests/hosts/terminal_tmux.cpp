@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -66,8 +65,8 @@ bool IsTmuxAvailable() {
 
 TmuxTerminal::TmuxTerminal(int columns, int lines, const std::filesystem::path& directory,
                            const std::vector<std::string>& environment, std::string term) {
-  static std::atomic<int> count{0};
-  socket_ = "qor-terminal-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
+  // The server's socket lives in the scratch directory, which goes when the test is done.
+  socket_ = (directory / ".tmux.socket").string();
   // The server's own settings: no status line, so the window is all pane, and the terminal type
   // the programs in it see.
   const std::filesystem::path config = directory / ".tmux.conf";
@@ -84,18 +83,18 @@ TmuxTerminal::TmuxTerminal(int columns, int lines, const std::filesystem::path& 
   }
   // A plain prompt, and no history file left behind.
   args.push_back("exec env 'PS1=$ ' HISTFILE= bash --norc --noprofile -i");
-  std::vector<std::string> argv = {"tmux", "-L", socket_};
+  std::vector<std::string> argv = {"tmux", "-S", socket_};
   argv.insert(argv.end(), args.begin(), args.end());
   is_running_ =
       RunTool(argv).has_value() && WaitFor([](const auto& screen) { return Shows(screen, "$"); });
 }
 
 TmuxTerminal::~TmuxTerminal() {
-  RunTool({"tmux", "-L", socket_, "kill-server"});
+  RunTool({"tmux", "-S", socket_, "kill-server"});
 }
 
 std::vector<std::string> TmuxTerminal::Tmux(std::vector<std::string> args) const {
-  std::vector<std::string> argv = {"tmux", "-L", socket_};
+  std::vector<std::string> argv = {"tmux", "-S", socket_};
   argv.insert(argv.end(), args.begin(), args.end());
   auto out = RunTool(argv);
   return out ? SplitLines(*out) : std::vector<std::string>{};
