@@ -163,14 +163,14 @@ std::uint8_t* Pc::AllocateHeap(std::size_t bytes) {
   return heap_blocks_.back().get();
 }
 
-std::string Pc::ErrorLocation(const std::source_location& where) {
+std::string Pc::ErrorLocation(const CodeLocation& where) {
   // Segment: a 16-bit hash of the source file's name; offset: the line. Stable for a given
   // source, and two failures in different places give different locations.
-  std::string_view file = where.file_name();
+  std::string_view file = where.file;
   if (auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
   std::uint32_t hash = 2166136261u;
   for (char c : file) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-  return Hex4((hash >> 16) ^ (hash & 0xFFFF)) + ":" + Hex4(where.line());
+  return Hex4((hash >> 16) ^ (hash & 0xFFFF)) + ":" + Hex4(where.line);
 }
 
 void Pc::ConsoleLine(std::string_view line) {
@@ -183,7 +183,7 @@ void Pc::ConsoleLine(std::string_view line) {
   host_.ConsoleLine(line, text_mode);
 }
 
-void Pc::RunTimeError(int code, std::string_view detail, std::source_location where) {
+void Pc::RunTimeError(int code, std::string_view detail, CodeLocation where) {
   char number[8];
   std::snprintf(number, sizeof number, "%03d", code);
   ConsoleLine(std::string("Runtime error ") + number + " at " + ErrorLocation(where) + ".");

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <source_location>
+#include "pc/code_location.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,13 +84,13 @@ class Pc {
   // Ends the program: "Runtime error NNN at SSSS:OOOO." on the console, exit code `code`.
   // `detail` says in Linux terms what failed; it goes to standard error at the end.
   [[noreturn]] void RunTimeError(int code, std::string_view detail,
-                                 std::source_location where = std::source_location::current());
+                                 CodeLocation where = CodeLocation::Here());
   // Ends the program as a Ctrl-Break does: "^C" and a line break on the console, exit 255.
   [[noreturn]] void Break();
   [[noreturn]] void End(int exit_code);
 
   // The location a run-time error report gives for `where`: two groups of four hex digits.
-  static std::string ErrorLocation(const std::source_location& where);
+  static std::string ErrorLocation(const CodeLocation& where);
 
  private:
   void ConsoleLine(std::string_view line);

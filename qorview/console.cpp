@@ -31,7 +31,7 @@ pc::Registers CurrentVideoMode() {
   return r;
 }
 
-void FailOn(const pc::DosError& error, const std::source_location& where) {
+void FailOn(const pc::DosError& error, const pc::CodeLocation& where) {
   if (error.code != 0) machine->RunTimeError(error.code, error.detail, where);
 }
 
@@ -119,34 +119,34 @@ void DosPutChar(std::uint8_t c) {
   machine->DosPutChar(c);
 }
 
-void OpenTextFile(std::string_view name, std::source_location where) {
+void OpenTextFile(std::string_view name, pc::CodeLocation where) {
   pc::DosError error;
   text_file = pc::DosTextFile::Open(name, error);
   FailOn(error, where);
 }
 
-std::string ReadTextLine(std::source_location where) {
+std::string ReadTextLine(pc::CodeLocation where) {
   pc::DosError error;
   std::string line = text_file.ReadLine(error);
   FailOn(error, where);
   return line;
 }
 
-std::uint8_t ReadTextChar(std::source_location where) {
+std::uint8_t ReadTextChar(pc::CodeLocation where) {
   pc::DosError error;
   std::uint8_t c = text_file.ReadChar(error);
   FailOn(error, where);
   return c;
 }
 
-bool AtEndOfText(std::source_location where) {
+bool AtEndOfText(pc::CodeLocation where) {
   pc::DosError error;
   bool at_end = text_file.AtEnd(error);
   FailOn(error, where);
   return at_end;
 }
 
-void CloseTextFile(std::source_location where) {
+void CloseTextFile(pc::CodeLocation where) {
   pc::DosError error;
   text_file.Close(error);
   FailOn(error, where);

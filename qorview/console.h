@@ -8,7 +8,7 @@
 // stays rows 1 to 25 also when the screen shows 50 rows.
 
 #include <cstdint>
-#include <source_location>
+#include "pc/code_location.h"
 #include <string>
 #include <string_view>
 
@@ -59,12 +59,12 @@ void DosPutChar(std::uint8_t c);
 // The one text file open at a time, read-only. A file that cannot be opened or read ends the
 // program with the run-time error report; the report names the caller's place.
 void OpenTextFile(std::string_view name,
-                  std::source_location where = std::source_location::current());
+                  pc::CodeLocation where = pc::CodeLocation::Here());
 // The characters before the next carriage return or the end, at most 255 (the rest is skipped);
 // then past the carriage return and one line feed after it.
-std::string ReadTextLine(std::source_location where = std::source_location::current());
+std::string ReadTextLine(pc::CodeLocation where = pc::CodeLocation::Here());
 // The next byte, line ends included; 26 at the end, without moving.
-std::uint8_t ReadTextChar(std::source_location where = std::source_location::current());
+std::uint8_t ReadTextChar(pc::CodeLocation where = pc::CodeLocation::Here());
 // True at the end or when the next byte is 26.
-bool AtEndOfText(std::source_location where = std::source_location::current());
-void CloseTextFile(std::source_location where = std::source_location::current());
+bool AtEndOfText(pc::CodeLocation where = pc::CodeLocation::Here());
+void CloseTextFile(pc::CodeLocation where = pc::CodeLocation::Here());

@@ -10,7 +10,7 @@
 
 #include <array>
 #include <optional>
-#include <source_location>
+#include "pc/code_location.h"
 
 #include "pc/dos_files.h"
 #include "qorgen/flow/answer_store.h"
@@ -89,7 +89,7 @@ char AbbreviationChar(GlyphCode code) {
 
 // The report names the place of the file operation that failed.
 void Check(bool ok, const pc::DosError& error,
-           std::source_location where = std::source_location::current()) {
+           pc::CodeLocation where = pc::CodeLocation::Here()) {
   if (!ok) RunTimeError(error.code, error.detail, where);
 }
 

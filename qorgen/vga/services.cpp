@@ -66,7 +66,7 @@ void WriteText(std::string_view text) {
   machine->text().Write(text);
 }
 
-std::uint8_t* GetHeapBlock(std::uint32_t bytes, std::source_location where) {
+std::uint8_t* GetHeapBlock(std::uint32_t bytes, pc::CodeLocation where) {
   std::uint8_t* block = machine->AllocateHeap(bytes);
   if (block == nullptr) {
     RunTimeError(203,
@@ -77,6 +77,6 @@ std::uint8_t* GetHeapBlock(std::uint32_t bytes, std::source_location where) {
   return block;
 }
 
-void RunTimeError(int code, std::string_view detail, std::source_location where) {
+void RunTimeError(int code, std::string_view detail, pc::CodeLocation where) {
   machine->RunTimeError(code, detail, where);
 }

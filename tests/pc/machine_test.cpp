@@ -148,13 +148,13 @@ TEST(Machine, RunTimeErrorReport) {
 }
 
 TEST(Machine, ErrorLocationsAreStableAndTellPlacesApart) {
-  auto here = std::source_location::current();
-  auto there = std::source_location::current();
+  auto here = pc::CodeLocation::Here();
+  auto there = pc::CodeLocation::Here();
   EXPECT_EQ(Pc::ErrorLocation(here), Pc::ErrorLocation(here));
   EXPECT_NE(Pc::ErrorLocation(here), Pc::ErrorLocation(there));
   EXPECT_EQ(Pc::ErrorLocation(here).substr(5), [&] {
     char s[8];
-    std::snprintf(s, sizeof s, "%04X", here.line());
+    std::snprintf(s, sizeof s, "%04X", here.line);
     return std::string(s);
   }());
 }
