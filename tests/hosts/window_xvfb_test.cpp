@@ -201,8 +201,12 @@ class WindowXvfbTest : public testing::Test {
     fs::create_directories(work);
     window_ = 0;
     demo_ = std::make_unique<Child>();
+    // In a sanitizer build, the leaks of SDL's own start-up are left out of the exit code.
     demo_->Start({WINDOW_DEMO_BINARY, scene}, work, out_dir,
-                 {"DISPLAY=" + display_name_, "QOR_HOST=window", "SDL_VIDEODRIVER=x11"});
+                 {"DISPLAY=" + display_name_, "QOR_HOST=window", "SDL_VIDEODRIVER=x11",
+                  "ASAN_OPTIONS=fast_unwind_on_malloc=0",
+                  std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") +
+                      WINDOW_LSAN_SUPPRESSIONS});
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (window_ == 0 && std::chrono::steady_clock::now() < end) {
       window_ = FindWindow();
