@@ -1,53 +1,19 @@
-// Code page 437 against Unicode, one row of the table per 16 screen codes.
+// Code page 437 in screen text: the machine's table, with the NUL cell, and UTF-8.
 #include "tools/screenconv/cp437.h"
 
-#include <array>
+#include "pc/cp437.h"
 
 namespace screenconv {
 
-namespace {
-
-// Row n holds the glyphs of codes 16n to 16n + 15. Code 0x00 is the NUL in the first cell of the
-// first row and code 0xFF the no-break space at the end of the last row.
-constexpr std::array<std::u32string_view, 16> kRows = {
-    std::u32string_view(U"\0☺☻♥♦♣♠•◘○◙♂♀♪♫☼", 16),
-    U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼",
-    U" !\"#$%&'()*+,-./",
-    U"0123456789:;<=>?",
-    U"@ABCDEFGHIJKLMNO",
-    U"PQRSTUVWXYZ[\\]^_",
-    U"`abcdefghijklmno",
-    U"pqrstuvwxyz{|}~⌂",
-    U"ÇüéâäàåçêëèïîìÄÅ",
-    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",
-    U"áíóúñÑªº¿⌐¬½¼¡«»",
-    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
-    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧",
-    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",
-    U"αßΓπΣσµτΦΘΩδ∞φε∩",
-    U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
-};
-
-static_assert([] {
-  for (auto row : kRows) {
-    if (row.size() != 16) return false;
-  }
-  return true;
-}());
-
-}  // namespace
-
+// Code 0x00 stands for a NUL cell in screen text; every other code has the character the
+// machine's own table gives it.
 char32_t UnicodeFromCp437(std::uint8_t code) {
-  return kRows[code >> 4][code & 15];
+  return code == 0 ? U'\0' : pc::Cp437ToUnicode(code);
 }
 
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t c) {
-  for (int code = 0; code < 256; ++code) {
-    if (UnicodeFromCp437(static_cast<std::uint8_t>(code)) == c) {
-      return static_cast<std::uint8_t>(code);
-    }
-  }
-  return std::nullopt;
+  if (c == U'\0') return 0;
+  return pc::UnicodeToCp437(c);
 }
 
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
@@ -84,21 +50,7 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text) {
 
 std::string EncodeUtf8(char32_t c) {
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  pc::AppendUtf8(out, c);
   return out;
 }
 
