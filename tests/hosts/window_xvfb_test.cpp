@@ -195,6 +195,11 @@ class WindowXvfbTest : public testing::Test {
 
   // Starts the demo's `scene` in directory `cwd` (default: a fresh one) and waits for its window.
   void StartDemo(const std::string& scene, const fs::path& cwd = {}) {
+    Start({WINDOW_DEMO_BINARY, scene}, cwd);
+  }
+
+  // Starts a program of the kit in a window and waits for the window.
+  void Start(const std::vector<std::string>& argv, const fs::path& cwd = {}) {
     const fs::path out_dir = dir_ / ("out-" + std::to_string(++runs_));
     const fs::path work = cwd.empty() ? out_dir : cwd;
     fs::create_directories(out_dir);
@@ -202,7 +207,7 @@ class WindowXvfbTest : public testing::Test {
     window_ = 0;
     demo_ = std::make_unique<Child>();
     // In a sanitizer build, the leaks of SDL's own start-up are left out of the exit code.
-    demo_->Start({WINDOW_DEMO_BINARY, scene}, work, out_dir,
+    demo_->Start(argv, work, out_dir,
                  {"DISPLAY=" + display_name_, "QOR_HOST=window", "SDL_VIDEODRIVER=x11",
                   "ASAN_OPTIONS=fast_unwind_on_malloc=0",
                   std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") +
@@ -477,6 +482,31 @@ TEST_F(WindowXvfbTest, PrintScreenSavesThePictureAndAFailedSaveIsOnlyAMessage) {
   CloseWindow();
   EXPECT_EQ(demo_->Wait(std::chrono::seconds(3)), 255);
 }
+
+#ifdef QORGEN_BINARY
+TEST_F(WindowXvfbTest, QorgenClosedMidFadeEndsWithCtrlBreak) {
+  struct Row {
+    int close_after_ms;
+    const char* expected_out;
+  };
+  const Row rows[] = {
+      // In the fade of the start-up text screen (about 0.6 s): the "^C" lands on the screen
+      // handed back.
+      {150, "C:\\>qorgen\n^C\n"},
+      // In mode 0x13, in the fades after the first 2000 ms wait: the "^C" line alone.
+      {3500, "^C\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.close_after_ms);
+    Start({QORGEN_BINARY});
+    Sleep(row.close_after_ms);
+    CloseWindow();
+    EXPECT_EQ(demo_->Wait(std::chrono::seconds(2)), 255);
+    EXPECT_EQ(demo_->out(), row.expected_out);
+    EXPECT_EQ(demo_->err(), "");
+  }
+}
+#endif
 
 }  // namespace
 
