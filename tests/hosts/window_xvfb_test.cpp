@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +88,8 @@ class Child {
     err_path_ = out_dir / "stderr.txt";
     pid_ = fork();
     if (pid_ == 0) {
+      // Ends with the test, however the test ends.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (chdir(dir.c_str()) != 0) _exit(127);
       int out = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
