@@ -14,7 +14,8 @@
 //                   linear sampling into the 4:3 rectangle (window_geometry.h), the rest black.
 //   sleeping        between service points the window sleeps in the event wait until the
 //                   deadline, the retrace that owes a picture or the next blink change, whichever
-//                   is first; an event wakes it early. vsync is off, so presenting never blocks.
+//                   is first; an event wakes it early (on X11 it waits on the display connection
+//                   itself, see Open). vsync is off, so presenting never blocks.
 //   keys            key presses become BIOS words (window_keys.h) and reach the PC at once, so
 //                   keys typed during a wait are typed ahead, as on a PC. A key read sleeps until
 //                   a key comes; a key test that finds none dozes until the next event or
