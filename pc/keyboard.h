@@ -20,6 +20,10 @@ struct KeyStroke {
   bool operator==(const KeyStroke&) const = default;
 };
 
+// The scan code of the key that types printable ASCII character `c` on a US keyboard (shifted
+// characters share their key's code), 0 for other characters.
+std::uint8_t UsScanCode(char c);
+
 class Keyboard {
  public:
   static constexpr std::size_t kQueueWords = 15;

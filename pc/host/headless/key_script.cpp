@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 
 namespace pc {
 
@@ -26,32 +25,6 @@ constexpr std::array<NamedKey, 27> kNamedKeys = {{
 }};
 
 }  // namespace
-
-std::uint8_t UsScanCode(char c) {
-  // Rows of the US keyboard with the scan code of their first key; shifted characters share
-  // the key of their unshifted one.
-  struct Row {
-    const char* plain;
-    const char* shifted;
-    std::uint8_t first;
-  };
-  static constexpr Row kRows[] = {
-      {"1234567890-=", "!@#$%^&*()_+", 0x02},
-      {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
-      {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
-      {"\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B},
-  };
-  if (c == ' ') return 0x39;
-  for (const Row& row : kRows) {
-    if (const char* p = std::strchr(row.plain, c); p != nullptr && c != '\0') {
-      return static_cast<std::uint8_t>(row.first + (p - row.plain));
-    }
-    if (const char* p = std::strchr(row.shifted, c); p != nullptr && c != '\0') {
-      return static_cast<std::uint8_t>(row.first + (p - row.shifted));
-    }
-  }
-  return 0;
-}
 
 std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view text, KeyScriptError& error) {
   std::vector<ScriptKey> keys;

@@ -30,7 +30,4 @@ struct KeyScriptError {
 // The keys of `text`, or the first error in it.
 std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view text, KeyScriptError& error);
 
-// The US-keyboard scan code of a printable ASCII character, 0 for others.
-std::uint8_t UsScanCode(char c);
-
 }  // namespace pc

@@ -4,7 +4,7 @@
 #include "pc/host/terminal/terminal_keys.h"
 
 #include "pc/cp437.h"
-#include "pc/host/headless/key_script.h"
+#include "pc/keyboard.h"
 
 namespace pc {
 

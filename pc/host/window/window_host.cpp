@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "pc/frame.h"
-#include "pc/host/headless/key_script.h"
+#include "pc/keyboard.h"
 #include "pc/host/hosts.h"
 #include "pc/host/window/picture_state.h"
 #include "pc/host/window/screen_echo.h"

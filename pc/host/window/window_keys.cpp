@@ -3,7 +3,7 @@
 #include "pc/host/window/window_keys.h"
 
 #include "pc/cp437.h"
-#include "pc/host/headless/key_script.h"
+#include "pc/keyboard.h"
 
 namespace pc {
 
