@@ -8,10 +8,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,8 +40,8 @@ std::string Entry(std::string name, std::string description, std::string artist)
   return name + description + artist + "\r\n";
 }
 
-// The scratch directory: the catalogue, two art files, and a script that starts the viewer with
-// no display setting and no host chosen.
+// The scratch directory: the catalogue, two art files, and scripts that start the viewer and the
+// demo program with no display setting and no host chosen.
 class Scratch {
  public:
   Scratch() {
@@ -47,8 +50,10 @@ class Scratch {
                  ("qor-terminal-" + std::to_string(getpid()) + "-" + std::to_string(count++));
     fs::remove_all(directory_);
     fs::create_directories(directory_);
+    // The third entry's file is missing.
     Write("CONFIG.DAT", Entry("HELLO.ANS", "A greeting", "someone") +
-                            Entry("BOX.ANS", "A box", "other") + "\r\n");
+                            Entry("BOX.ANS", "A box", "other") +
+                            Entry("GONE.ANS", "Not there", "nobody") + "\r\n");
     // CP437 glyphs of the control range, 0x7F and 0xFF; colours and blink; and an operating
     // system command that would retitle the real terminal if the file's bytes ever reached it.
     Write("HELLO.ANS",
@@ -57,9 +62,12 @@ class Scratch {
           "\x1b]2;RETITLED\x07"
           "after\r\n");
     Write("BOX.ANS", "\xda\xc4\xc4\xbf\r\n\xc0\xc4\xc4\xd9\r\n");
-    Write("qorview.sh", "#!/bin/sh\nexec env -u DISPLAY -u WAYLAND_DISPLAY -u QOR_HOST '" +
-                            std::string(QORVIEW_BINARY) + "'\n");
-    fs::permissions(directory_ / "qorview.sh", fs::perms::owner_all);
+    for (auto [script, binary] :
+         {std::pair{"qorview.sh", QORVIEW_BINARY}, {"demo.sh", TERMINAL_DEMO_BINARY}}) {
+      Write(script, "#!/bin/sh\nexec env -u DISPLAY -u WAYLAND_DISPLAY -u QOR_HOST '" +
+                        std::string(binary) + "'\n");
+      fs::permissions(directory_ / script, fs::perms::owner_all);
+    }
   }
   ~Scratch() {
     std::error_code ec;
@@ -89,9 +97,13 @@ class Scratch {
   fs::path directory_;
 };
 
-// The command line typed at the shell: the terminal's mode before and after, the exit code.
-const char* const kRunViewer =
-    "clear; stty -g > stty.before; ./qorview.sh; echo \"exit=$?\" > exit.txt; stty -g > stty.after";
+// The command line typed at the shell to run `script`: the terminal's mode before and after, the
+// exit code.
+std::string RunCommand(const std::string& script) {
+  return "clear; stty -g > stty.before; ./" + script +
+         "; echo \"exit=$?\" > exit.txt; stty -g > stty.after";
+}
+const std::string kRunViewer = RunCommand("qorview.sh");
 
 const std::vector<std::string> kEnvironment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TMUX="};
 
@@ -110,6 +122,13 @@ std::string MenuRow(int row) {
   return line;
 }
 
+// The screen as one text, for a failure's message.
+std::string Joined(const std::vector<std::string>& screen) {
+  std::string text;
+  for (const std::string& line : screen) text += line + "\n";
+  return text;
+}
+
 // Line `line` (0-based) of a captured screen, trailing blanks dropped.
 std::string Line(const std::vector<std::string>& screen, std::size_t line) {
   std::string text = line < screen.size() ? screen[line] : std::string();
@@ -117,8 +136,10 @@ std::string Line(const std::vector<std::string>& screen, std::size_t line) {
   return text;
 }
 
-#define REQUIRE_TMUX() \
-  if (!IsTmuxAvailable()) GTEST_SKIP() << "tmux is not installed"
+#define REQUIRE_TMUX()                       \
+  if (!IsTmuxAvailable()) {                  \
+    GTEST_SKIP() << "tmux is not installed"; \
+  }
 
 TEST(TerminalRun, MenuDisplaysAndTheVersionLineAtThePrompt) {
   REQUIRE_TMUX();
@@ -136,6 +157,14 @@ TEST(TerminalRun, MenuDisplaysAndTheVersionLineAtThePrompt) {
   EXPECT_EQ(Line(screen, 21), "QOR Viewer v1.0a by morrow & vantrelis of QOR");
   // The red rule in the 256-colour palette's nearest red.
   EXPECT_NE(Line(terminal.Screen(true), 8).find("\x1b[38;5;124m"), std::string::npos);
+  // Raw mode: Ctrl-C, Ctrl-Z and Ctrl-S reach the program as keys, nothing is echoed.
+  const auto mode = RunTool({"stty", "-a", "-F", terminal.Format("#{pane_tty}")});
+  ASSERT_TRUE(mode.has_value());
+  std::istringstream words(*mode);
+  const std::set<std::string> settings{std::istream_iterator<std::string>(words), {}};
+  for (const char* setting : {"-isig", "-icanon", "-ixon", "-echo"}) {
+    EXPECT_TRUE(settings.contains(setting)) << setting << " in " << *mode;
+  }
 
   // A display: the glyphs of the control range, colours and blink, and the prompt on row 25.
   terminal.Press("Enter");
@@ -147,7 +176,7 @@ TEST(TerminalRun, MenuDisplaysAndTheVersionLineAtThePrompt) {
   const std::vector<std::string> coloured = terminal.Screen(true);
   EXPECT_NE(Line(coloured, 0).find("\x1b[38;5;203mRed"), std::string::npos) << Line(coloured, 0);
   EXPECT_NE(Line(coloured, 1).find("\x1b[5m"), std::string::npos) << Line(coloured, 1);
-  EXPECT_NE(terminal.PaneTitle(), "RETITLED");
+  EXPECT_NE(terminal.Format("#{pane_title}"), "RETITLED");
 
   // Any key: the menu back, cell for cell; Down and Enter show the second entry.
   terminal.Press("x");
@@ -228,18 +257,32 @@ TEST(TerminalRun, EveryWayOutPutsTheTerminalBackAsItWas) {
   ASSERT_TRUE(terminal.is_running());
   struct Way {
     const char* name;
-    int signal;  // sent to the viewer, or 0 for the key
-    const char* key;
+    int signal;                     // sent to the viewer, or 0 for the keys
+    std::vector<const char*> keys;  // pressed in the menu
+    const char* exit;
+    std::vector<const char*> shown;  // on the screen handed back
   };
   const Way ways[] = {
-      {"SIGTERM", SIGTERM, nullptr},
-      {"SIGHUP", SIGHUP, nullptr},
-      {"SIGINT", SIGINT, nullptr},
-      {"Ctrl-C", 0, "C-c"},
+      // Signals and Ctrl-C end the program as a Ctrl-Break: "^C" where the cursor was, exit 255.
+      {"SIGTERM", SIGTERM, {}, "exit=255\n", {"^C", "FILENAME.EXT"}},
+      {"SIGHUP", SIGHUP, {}, "exit=255\n", {"^C", "FILENAME.EXT"}},
+      {"SIGINT", SIGINT, {}, "exit=255\n", {"^C", "FILENAME.EXT"}},
+      {"Ctrl-C", 0, {"C-c"}, "exit=255\n", {"^C", "FILENAME.EXT"}},
+      // The third entry's file is missing: the report on the display's cleared screen, exit code
+      // 2, and the plain line that names the file on standard error.
+      {"a run-time error",
+       0,
+       {"Down", "Down", "Enter"},
+       "exit=2\n",
+       {"Runtime error 002 at ", "'GONE.ANS'"}},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     for (const char* name : {"exit.txt", "stty.before", "stty.after"}) scratch.Remove(name);
+    // The last run's screen, handed back, shows the menu too: it goes first.
+    terminal.Type("clear");
+    terminal.Press("Enter");
+    ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return !Shows(s, "FILENAME.EXT"); }));
     terminal.Type(kRunViewer);
     terminal.Press("Enter");
     ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << "no menu";
@@ -247,17 +290,36 @@ TEST(TerminalRun, EveryWayOutPutsTheTerminalBackAsItWas) {
     ASSERT_TRUE(pid.has_value());
     if (way.signal != 0) {
       ASSERT_EQ(kill(*pid, way.signal), 0);
-    } else {
-      terminal.Press(way.key);
     }
-    // As a Ctrl-Break: "^C" where the cursor was, exit code 255, the screen left at the prompt.
-    EXPECT_EQ(scratch.Read("exit.txt"), "exit=255\n");
+    for (const char* key : way.keys) terminal.Press(key);
+    EXPECT_EQ(scratch.Read("exit.txt"), way.exit);
     const std::string before = scratch.Read("stty.before");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(scratch.Read("stty.after"), before);
-    ASSERT_TRUE(
-        terminal.WaitFor([](const auto& s) { return Shows(s, "^C") && Shows(s, "FILENAME.EXT"); }));
+    EXPECT_TRUE(terminal.WaitFor([&](const std::vector<std::string>& s) {
+      return std::all_of(way.shown.begin(), way.shown.end(),
+                         [&](const char* text) { return Shows(s, text); });
+    })) << Joined(terminal.Screen());
   }
+}
+
+// A fault that ends the program with an exception no one catches: the terminal is put back
+// before the run-time library reports it and aborts.
+TEST(TerminalRun, AnExceptionThatEscapesTheProgramStillPutsTheTerminalBack) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
+  ASSERT_TRUE(terminal.is_running());
+  terminal.Type(RunCommand("demo.sh"));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "terminal demo:"); }))
+      << "no demo";
+  terminal.Press("t");
+  EXPECT_EQ(scratch.Read("exit.txt"), "exit=134\n");  // SIGABRT
+  const std::string before = scratch.Read("stty.before");
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(scratch.Read("stty.after"), before);
+  EXPECT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "a fault in the program"); }));
 }
 
 TEST(TerminalRun, ATerminalOneLineShortKeepsThePromptInViewWithAHint) {

@@ -155,8 +155,8 @@ std::optional<int> TmuxTerminal::ChildProcess(std::string_view name,
   }
 }
 
-std::string TmuxTerminal::PaneTitle() {
-  const auto out = Tmux({"display-message", "-p", "#{pane_title}"});
+std::string TmuxTerminal::Format(std::string_view format) {
+  const auto out = Tmux({"display-message", "-p", std::string(format)});
   return out.empty() ? std::string() : out[0];
 }
 

@@ -45,8 +45,9 @@ class TmuxTerminal {
   // The process id of the shell's child named `name`, waiting for it to appear.
   std::optional<int> ChildProcess(std::string_view name,
                                   std::chrono::milliseconds timeout = std::chrono::seconds(30));
-  // The window's title as the programs in it set it.
-  std::string PaneTitle();
+  // One of tmux's formats for the pane: "#{pane_title}" (as the programs in it set it),
+  // "#{pane_tty}" (its terminal device) ...
+  std::string Format(std::string_view format);
 
  private:
   std::vector<std::string> Tmux(std::vector<std::string> args) const;
