@@ -319,7 +319,9 @@ void TerminalHost::Restore() {
 void TerminalHost::Attach(Pc& pc) {
   Host::Attach(pc);
   power_on_ = Clock::now();
-  Service();
+  // The screen the PC powers on with; keys and signals wait for the program, which alone can be
+  // ended from inside its services.
+  Refresh();
 }
 
 std::uint64_t TerminalHost::now_us() const {
@@ -474,7 +476,9 @@ void TerminalHost::Suspend() {
   sigaction(SIGTSTP, &stop, &own);
   raise(SIGTSTP);
   sigaction(SIGTSTP, &own, nullptr);
+  // The continuation is this function's to handle: the screen is drawn anew below.
   g_is_suspend_requested = 0;
+  g_is_continued = 0;
   FollowTerminalSize();
   Invalidate();
   Refresh();
