@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pc/cp437.h"
-#include "pc/host/window/screen_echo.h"
+#include "pc/host/screen_echo.h"
 
 namespace pc {
 namespace {

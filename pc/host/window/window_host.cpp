@@ -50,7 +50,7 @@
 #include "pc/keyboard.h"
 #include "pc/host/hosts.h"
 #include "pc/host/window/picture_state.h"
-#include "pc/host/window/screen_echo.h"
+#include "pc/host/screen_echo.h"
 #include "pc/host/window/window_geometry.h"
 #include "pc/host/window/window_keys.h"
 #include "pc/machine.h"

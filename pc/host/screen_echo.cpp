@@ -1,6 +1,6 @@
 // The text screen handed back to the shell (screen_echo.h).
 
-#include "pc/host/window/screen_echo.h"
+#include "pc/host/screen_echo.h"
 
 #include <algorithm>
 
