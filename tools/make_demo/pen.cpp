@@ -40,7 +40,10 @@ void AnsiPen::Sequence(int n, char command) {
 void AnsiPen::SetAttribute(std::uint8_t target) {
   if (attribute_ == target) return;
   std::string params;
-  auto add = [&params](int p) { params += (params.empty() ? "" : ";") + std::to_string(p); };
+  auto add = [&params](int p) {
+    if (!params.empty()) params += ';';
+    params += std::to_string(p);
+  };
   const bool full = !attribute_ || ((*attribute_ & 0x08) && !(target & 0x08)) ||
                     ((*attribute_ & 0x80) && !(target & 0x80));
   const std::uint8_t from = full ? 0x07 : *attribute_;
