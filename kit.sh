@@ -34,6 +34,9 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    # The optimised build the demo and the install use must compile cleanly too.
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    cmake --build build -j"$jobs"
     cmake -S . -B build-test -DQOR_SANITIZE=ON -DQOR_BENCHMARKS=ON
     cmake --build build-test -j"$jobs"
     cd build-test
