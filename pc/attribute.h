@@ -24,7 +24,8 @@ class AttributeController {
 
   // The DAC entry that text colour `colour` (0-15) shows in.
   std::uint8_t dac_index(int colour) const {
-    return static_cast<std::uint8_t>((palette_[colour & 15] & 0x3F) | ((colour_select_ & 0x0C) << 4));
+    return static_cast<std::uint8_t>((palette_[colour & 15] & 0x3F) |
+                                     ((colour_select_ & 0x0C) << 4));
   }
   // Characters C0-DF repeat their 8th dot into the 9th column.
   bool is_line_graphics_enabled() const { return (mode_control_ & 0x04) != 0; }

@@ -8,7 +8,8 @@ struct CodeLocation {
   const char* file = "";
   unsigned line = 0;
 
-  static constexpr CodeLocation Here(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+  static constexpr CodeLocation Here(const char* file = __builtin_FILE(),
+                                     unsigned line = __builtin_LINE()) {
     return {file, line};
   }
 };

@@ -3,7 +3,9 @@
 namespace pc {
 
 namespace {
-std::uint8_t& Component(Rgb6& c, int n) { return n == 0 ? c.red : n == 1 ? c.green : c.blue; }
+std::uint8_t& Component(Rgb6& c, int n) {
+  return n == 0 ? c.red : n == 1 ? c.green : c.blue;
+}
 }  // namespace
 
 void Dac::WriteReadIndex(std::uint8_t index) {

@@ -25,8 +25,8 @@ class Dac {
   void WriteReadIndex(std::uint8_t index);   // port 0x3C7
   void WriteWriteIndex(std::uint8_t index);  // port 0x3C8
   std::uint8_t ReadWriteIndex() const { return write_index_; }
-  void WriteData(std::uint8_t value);        // port 0x3C9 out
-  std::uint8_t ReadData();                   // port 0x3C9 in
+  void WriteData(std::uint8_t value);  // port 0x3C9 out
+  std::uint8_t ReadData();             // port 0x3C9 in
 
   const Rgb6& entry(int i) const { return entries_[i]; }
   const std::array<Rgb6, kEntries>& entries() const { return entries_; }
@@ -44,6 +44,8 @@ class Dac {
 };
 
 // The 6-bit to 8-bit rule of the screen: v * 255 / 63, rounded.
-constexpr std::uint8_t Scale6To8(std::uint8_t v) { return static_cast<std::uint8_t>((v * 255 + 31) / 63); }
+constexpr std::uint8_t Scale6To8(std::uint8_t v) {
+  return static_cast<std::uint8_t>((v * 255 + 31) / 63);
+}
 
 }  // namespace pc

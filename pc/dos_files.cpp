@@ -75,7 +75,9 @@ std::string ResolveDosName(std::string_view name) {
   return found;
 }
 
-DosFile::DosFile(DosFile&& other) noexcept { *this = std::move(other); }
+DosFile::DosFile(DosFile&& other) noexcept {
+  *this = std::move(other);
+}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {

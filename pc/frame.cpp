@@ -50,7 +50,8 @@ void ComposeText(const Vga& vga, std::uint64_t frame, Image& out) {
 
   auto cells = vga.visible_text();
   const CrtController& crtc = vga.crtc();
-  const int cursor_cell = static_cast<int>(crtc.cursor_location) - static_cast<int>(crtc.start_address);
+  const int cursor_cell =
+      static_cast<int>(crtc.cursor_location) - static_cast<int>(crtc.start_address);
   const bool show_cursor = !crtc.is_cursor_hidden() && IsCursorBlinkOn(frame);
   const bool blink_on = IsCharacterBlinkOn(frame);
 
@@ -71,8 +72,10 @@ void ComposeText(const Vga& vga, std::uint64_t frame, Image& out) {
           bits = 0xFF;
           ninth = true;
         }
-        std::uint8_t* p = &out.rgb[((static_cast<std::size_t>(row) * cell_height + line) * out.width +
-                                    static_cast<std::size_t>(column) * kCellWidth) * 3];
+        std::uint8_t* p =
+            &out.rgb[((static_cast<std::size_t>(row) * cell_height + line) * out.width +
+                      static_cast<std::size_t>(column) * kCellWidth) *
+                     3];
         for (int dot = 0; dot < kCellWidth; ++dot, p += 3) {
           bool on = dot < 8 ? (bits & (0x80 >> dot)) != 0 : ninth;
           const Colour& c = text_colours[on ? fg : bg];

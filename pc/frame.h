@@ -34,8 +34,12 @@ struct Image {
   bool operator==(const Image&) const = default;
 };
 
-constexpr bool IsCursorBlinkOn(std::uint64_t frame) { return (frame / 8) % 2 == 0; }
-constexpr bool IsCharacterBlinkOn(std::uint64_t frame) { return (frame / 16) % 2 == 0; }
+constexpr bool IsCursorBlinkOn(std::uint64_t frame) {
+  return (frame / 8) % 2 == 0;
+}
+constexpr bool IsCharacterBlinkOn(std::uint64_t frame) {
+  return (frame / 16) % 2 == 0;
+}
 
 // Composes the picture of `vga` at display frame `frame`.
 Image ComposeFrame(const Vga& vga, std::uint64_t frame);

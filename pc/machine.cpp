@@ -72,9 +72,13 @@ void Pc::DeliverCtrlBreak() {
   }
 }
 
-std::uint8_t Pc::In(std::uint16_t port) { return vga_.In(port); }
+std::uint8_t Pc::In(std::uint16_t port) {
+  return vga_.In(port);
+}
 
-void Pc::Out(std::uint16_t port, std::uint8_t value) { vga_.Out(port, value); }
+void Pc::Out(std::uint16_t port, std::uint8_t value) {
+  vga_.Out(port, value);
+}
 
 std::uint8_t Pc::NextKey() {
   is_wait_run_open_ = false;
@@ -114,7 +118,8 @@ void Pc::WaitMs(std::uint32_t ms) {
   host_.Trace("wait " + std::to_string(ms));
   if (ms >= 100) host_.Snapshot(SnapshotReason::kWait);
   std::uint64_t now = host_.now_us();
-  bool continues_run = is_wait_run_open_ && now >= wait_deadline_us_ && now - wait_deadline_us_ < kWaitRunSlackUs;
+  bool continues_run =
+      is_wait_run_open_ && now >= wait_deadline_us_ && now - wait_deadline_us_ < kWaitRunSlackUs;
   std::uint64_t start = continues_run ? wait_deadline_us_ : now;
   std::uint64_t deadline = start + static_cast<std::uint64_t>(ms) * 1000;
   host_.IdleUntil(deadline);
@@ -122,7 +127,9 @@ void Pc::WaitMs(std::uint32_t ms) {
   is_wait_run_open_ = true;
 }
 
-void Pc::DosPutChar(std::uint8_t c) { console_->PutChar(c); }
+void Pc::DosPutChar(std::uint8_t c) {
+  console_->PutChar(c);
+}
 
 void Pc::DosKeyboardCheck() {
   if (!keyboard_.has_key()) host_.SupplyKey(KeyDemand::kPeek);
@@ -196,6 +203,8 @@ void Pc::Break() {
   End(255);
 }
 
-void Pc::End(int exit_code) { throw ProgramEnd{exit_code}; }
+void Pc::End(int exit_code) {
+  throw ProgramEnd{exit_code};
+}
 
 }  // namespace pc

@@ -19,11 +19,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include "pc/code_location.h"
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pc/code_location.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/retrace.h"

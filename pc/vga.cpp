@@ -16,7 +16,9 @@ std::array<Rgb6, Dac::kEntries> EgaRulePalette() {
   return p;
 }
 
-Vga::Vga() { SetMode(3); }
+Vga::Vga() {
+  SetMode(3);
+}
 
 std::span<const std::uint8_t> Vga::visible_text() const {
   std::size_t start = (static_cast<std::size_t>(crtc_.start_address) * 2) % text_memory_.size();
@@ -220,14 +222,32 @@ void Vga::Out(std::uint16_t port, std::uint8_t value) {
       break;
     case 0x3D5:
       switch (crtc_.index) {
-        case 0x0A: crtc_.cursor_start = value; break;
-        case 0x0B: crtc_.cursor_end = value; break;
-        case 0x0C: crtc_.start_address = static_cast<std::uint16_t>((crtc_.start_address & 0xFF) | (value << 8)); break;
-        case 0x0D: crtc_.start_address = static_cast<std::uint16_t>((crtc_.start_address & 0xFF00) | value); break;
-        case 0x0E: crtc_.cursor_location = static_cast<std::uint16_t>((crtc_.cursor_location & 0xFF) | (value << 8)); break;
-        case 0x0F: crtc_.cursor_location = static_cast<std::uint16_t>((crtc_.cursor_location & 0xFF00) | value); break;
-        case 0x14: crtc_.underline = value; break;
-        default: break;
+        case 0x0A:
+          crtc_.cursor_start = value;
+          break;
+        case 0x0B:
+          crtc_.cursor_end = value;
+          break;
+        case 0x0C:
+          crtc_.start_address =
+              static_cast<std::uint16_t>((crtc_.start_address & 0xFF) | (value << 8));
+          break;
+        case 0x0D:
+          crtc_.start_address = static_cast<std::uint16_t>((crtc_.start_address & 0xFF00) | value);
+          break;
+        case 0x0E:
+          crtc_.cursor_location =
+              static_cast<std::uint16_t>((crtc_.cursor_location & 0xFF) | (value << 8));
+          break;
+        case 0x0F:
+          crtc_.cursor_location =
+              static_cast<std::uint16_t>((crtc_.cursor_location & 0xFF00) | value);
+          break;
+        case 0x14:
+          crtc_.underline = value;
+          break;
+        default:
+          break;
       }
       break;
     default:

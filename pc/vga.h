@@ -25,17 +25,17 @@ namespace pc {
 
 // The BIOS data area fields the video BIOS and the programs use (segment 0x40).
 struct BiosVideoData {
-  std::uint8_t video_mode = 3;                 // 0x49
-  std::uint16_t columns = 80;                  // 0x4A
-  std::uint16_t page_size = 4096;              // 0x4C
-  std::uint16_t page_offset = 0;               // 0x4E: start of the active page in B800
-  std::array<std::uint8_t, 16> cursor{};       // 0x50: column, row (0-based) of pages 0 to 7
-  std::uint8_t cursor_end = 7;                 // 0x60: cursor shape as the program set it
-  std::uint8_t cursor_start = 6;               // 0x61
-  std::uint8_t active_page = 0;                // 0x62
-  std::uint8_t rows_minus_one = 24;            // 0x84: text rows less one
-  std::uint16_t char_height = 16;              // 0x85: scan lines per character
-  std::uint8_t video_control = 0;              // 0x87: bit 0 set = no cursor emulation
+  std::uint8_t video_mode = 3;            // 0x49
+  std::uint16_t columns = 80;             // 0x4A
+  std::uint16_t page_size = 4096;         // 0x4C
+  std::uint16_t page_offset = 0;          // 0x4E: start of the active page in B800
+  std::array<std::uint8_t, 16> cursor{};  // 0x50: column, row (0-based) of pages 0 to 7
+  std::uint8_t cursor_end = 7;            // 0x60: cursor shape as the program set it
+  std::uint8_t cursor_start = 6;          // 0x61
+  std::uint8_t active_page = 0;           // 0x62
+  std::uint8_t rows_minus_one = 24;       // 0x84: text rows less one
+  std::uint16_t char_height = 16;         // 0x85: scan lines per character
+  std::uint8_t video_control = 0;         // 0x87: bit 0 set = no cursor emulation
 
   std::uint8_t cursor_column(int page = 0) const { return cursor[2 * (page & 7)]; }
   std::uint8_t cursor_row(int page = 0) const { return cursor[2 * (page & 7) + 1]; }
@@ -45,14 +45,16 @@ struct BiosVideoData {
 // The CRT controller registers the screen picture depends on.
 struct CrtController {
   std::uint8_t index = 0;
-  std::uint8_t cursor_start = 0x0D;  // 0x0A: first scan line; bit 5 hides the cursor
-  std::uint8_t cursor_end = 0x0E;    // 0x0B: last scan line
-  std::uint16_t start_address = 0;   // 0x0C/0x0D: first cell shown, in words
-  std::uint16_t cursor_location = 0; // 0x0E/0x0F: cell of the cursor, in words
-  std::uint8_t underline = 0x1F;     // 0x14
+  std::uint8_t cursor_start = 0x0D;   // 0x0A: first scan line; bit 5 hides the cursor
+  std::uint8_t cursor_end = 0x0E;     // 0x0B: last scan line
+  std::uint16_t start_address = 0;    // 0x0C/0x0D: first cell shown, in words
+  std::uint16_t cursor_location = 0;  // 0x0E/0x0F: cell of the cursor, in words
+  std::uint8_t underline = 0x1F;      // 0x14
 
   // No cursor: bit 5 of the start register, or a start line below the end line.
-  bool is_cursor_hidden() const { return (cursor_start & 0x20) != 0 || (cursor_start & 0x1F) > (cursor_end & 0x1F); }
+  bool is_cursor_hidden() const {
+    return (cursor_start & 0x20) != 0 || (cursor_start & 0x1F) > (cursor_end & 0x1F);
+  }
 };
 
 class Vga {

@@ -8,9 +8,10 @@
 // stays rows 1 to 25 also when the screen shows 50 rows.
 
 #include <cstdint>
-#include "pc/code_location.h"
 #include <string>
 #include <string_view>
+
+#include "pc/code_location.h"
 
 namespace pc {
 class Pc;
@@ -58,8 +59,7 @@ void DosPutChar(std::uint8_t c);
 
 // The one text file open at a time, read-only. A file that cannot be opened or read ends the
 // program with the run-time error report; the report names the caller's place.
-void OpenTextFile(std::string_view name,
-                  pc::CodeLocation where = pc::CodeLocation::Here());
+void OpenTextFile(std::string_view name, pc::CodeLocation where = pc::CodeLocation::Here());
 // The characters before the next carriage return or the end, at most 255 (the rest is skipped);
 // then past the carriage return and one line feed after it.
 std::string ReadTextLine(pc::CodeLocation where = pc::CodeLocation::Here());

@@ -15,8 +15,8 @@ namespace pc {
 class Pc;
 
 struct ProgramInfo {
-  const char* name;           // the command typed at the DOS prompt, e.g. "qorgen"
-  bool has_terminal_host;     // whether the program can be shown in a text terminal
+  const char* name;        // the command typed at the DOS prompt, e.g. "qorgen"
+  bool has_terminal_host;  // whether the program can be shown in a text terminal
 };
 
 // Runs `program` on a freshly powered-on PC; returns the exit code.

@@ -42,7 +42,8 @@ std::unique_ptr<Host> SelectHost(const ProgramInfo& info, std::string& error) {
   if (choice == "window") return MakeWindowHost(info, error);
   if (choice == "terminal") {
     if (!info.has_terminal_host) {
-      error = std::string(info.name) + " draws a 256-colour picture and cannot run in a text terminal; "
+      error = std::string(info.name) +
+              " draws a 256-colour picture and cannot run in a text terminal; "
               "use QOR_HOST=window or QOR_HOST=headless";
       return nullptr;
     }

@@ -10,8 +10,8 @@
 
 #include <array>
 #include <optional>
-#include "pc/code_location.h"
 
+#include "pc/code_location.h"
 #include "pc/dos_files.h"
 #include "qorgen/flow/answer_store.h"
 #include "qorgen/font/text_line.h"
@@ -88,8 +88,7 @@ char AbbreviationChar(GlyphCode code) {
 }
 
 // The report names the place of the file operation that failed.
-void Check(bool ok, const pc::DosError& error,
-           pc::CodeLocation where = pc::CodeLocation::Here()) {
+void Check(bool ok, const pc::DosError& error, pc::CodeLocation where = pc::CodeLocation::Here()) {
   if (!ok) RunTimeError(error.code, error.detail, where);
 }
 

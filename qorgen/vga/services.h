@@ -4,8 +4,9 @@
 // wait, text output at the cursor and the heap.
 
 #include <cstdint>
-#include "pc/code_location.h"
 #include <string_view>
+
+#include "pc/code_location.h"
 
 namespace pc {
 class Pc;
@@ -35,8 +36,7 @@ void WriteText(std::string_view text);
 
 // A block of `bytes` from the heap, kept until the program ends; when the heap cannot supply it
 // the program ends with run-time error 203, whose report names the caller's place.
-std::uint8_t* GetHeapBlock(std::uint32_t bytes,
-                           pc::CodeLocation where = pc::CodeLocation::Here());
+std::uint8_t* GetHeapBlock(std::uint32_t bytes, pc::CodeLocation where = pc::CodeLocation::Here());
 // Ends the program with the run-time error report for error `code`; `detail` says what failed.
 // The report names the caller's place in the program.
 [[noreturn]] void RunTimeError(int code, std::string_view detail,

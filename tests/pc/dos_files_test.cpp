@@ -23,7 +23,9 @@ class DosFilesTest : public ::testing::Test {
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(dir_);
   }
-  static void Put(const char* name, const char* text) { std::ofstream(name, std::ios::binary) << text; }
+  static void Put(const char* name, const char* text) {
+    std::ofstream(name, std::ios::binary) << text;
+  }
   std::filesystem::path dir_, old_;
 };
 
@@ -49,7 +51,8 @@ TEST_F(DosFilesTest, CreateReplacesAnExistingFileOfAnyCaseInPlace) {
   std::ifstream in("ab-qora.nsi");
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text, "new");
-  EXPECT_FALSE(std::filesystem::exists("AB-qora.nsi") && !std::filesystem::equivalent("AB-qora.nsi", "ab-qora.nsi"));
+  EXPECT_FALSE(std::filesystem::exists("AB-qora.nsi") &&
+               !std::filesystem::equivalent("AB-qora.nsi", "ab-qora.nsi"));
 }
 
 TEST_F(DosFilesTest, FailuresCarryDosErrorNumbers) {

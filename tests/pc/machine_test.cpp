@@ -16,7 +16,8 @@ namespace {
 // A headless host that keeps the trace in memory.
 class RecordingHost : public HeadlessHost {
  public:
-  explicit RecordingHost(std::vector<ScriptKey> keys) : HeadlessHost(std::move(keys), std::nullopt) {}
+  explicit RecordingHost(std::vector<ScriptKey> keys)
+      : HeadlessHost(std::move(keys), std::nullopt) {}
   void Trace(std::string_view event) override { events.emplace_back(event); }
   void ConsoleLine(std::string_view line, bool) override { lines.emplace_back(line); }
   std::vector<std::string> events;
@@ -93,7 +94,8 @@ TEST(Machine, DosOutputCheckActsOnCtrlBreakAndNeverEndsAScript) {
   {
     RecordingHost host({});
     Pc pc(host, "t");
-    for (int i = 0; i < 1000; ++i) pc.DosPutChar('x');  // nothing left in the script: output goes on
+    for (int i = 0; i < 1000; ++i)
+      pc.DosPutChar('x');  // nothing left in the script: output goes on
     SUCCEED();
   }
   {
@@ -143,7 +145,9 @@ TEST(Machine, RunTimeErrorReport) {
   EXPECT_EQ(line[25], ':');
   EXPECT_EQ(line.back(), '.');
   for (int i : {21, 22, 23, 24, 26, 27, 28, 29}) {
-    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[i])) || (line[i] >= 'A' && line[i] <= 'F')) << line;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[i])) ||
+                (line[i] >= 'A' && line[i] <= 'F'))
+        << line;
   }
 }
 

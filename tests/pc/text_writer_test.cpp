@@ -9,7 +9,9 @@ namespace {
 char CharAt(const Vga& vga, int column, int row) {
   return static_cast<char>(vga.text_memory()[((row - 1) * 80 + column - 1) * 2]);
 }
-int AttrAt(const Vga& vga, int column, int row) { return vga.text_memory()[((row - 1) * 80 + column - 1) * 2 + 1]; }
+int AttrAt(const Vga& vga, int column, int row) {
+  return vga.text_memory()[((row - 1) * 80 + column - 1) * 2 + 1];
+}
 
 TEST(TextWriter, WritesAtTheCursorInTheCurrentAttributeAndActsOnControls) {
   Vga vga;

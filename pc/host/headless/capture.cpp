@@ -19,7 +19,8 @@ bool Capture::Open(const std::string& directory, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec || !std::filesystem::is_directory(directory)) {
-    error = "cannot use capture directory '" + directory + "': " + (ec ? ec.message() : "not a directory");
+    error = "cannot use capture directory '" + directory +
+            "': " + (ec ? ec.message() : "not a directory");
     return false;
   }
   directory_ = directory;
@@ -35,7 +36,8 @@ bool Capture::Open(const std::string& directory, std::string& error) {
 void Capture::Trace(std::uint64_t now_us, std::string_view event) {
   if (trace_ == nullptr) return;
   std::fprintf(trace_, "%llu.%03llu %.*s\n", static_cast<unsigned long long>(now_us / 1000),
-               static_cast<unsigned long long>(now_us % 1000), static_cast<int>(event.size()), event.data());
+               static_cast<unsigned long long>(now_us % 1000), static_cast<int>(event.size()),
+               event.data());
 }
 
 std::vector<std::uint8_t> Capture::SnapshotBytes(const Vga& vga) {
@@ -68,7 +70,8 @@ void Capture::WriteFiles(const std::string& stem, const Vga& vga, std::uint64_t 
   }
 }
 
-void Capture::Snapshot(std::uint64_t now_us, const Vga& vga, std::uint64_t frame, SnapshotReason reason) {
+void Capture::Snapshot(std::uint64_t now_us, const Vga& vga, std::uint64_t frame,
+                       SnapshotReason reason) {
   if (trace_ == nullptr) return;
   std::vector<std::uint8_t> bytes = SnapshotBytes(vga);
   bool is_key_test = reason == SnapshotReason::kKeyTest;

@@ -11,7 +11,8 @@
 
 namespace pc {
 
-HeadlessHost::HeadlessHost(std::vector<ScriptKey> keys, std::optional<std::string> capture_directory)
+HeadlessHost::HeadlessHost(std::vector<ScriptKey> keys,
+                           std::optional<std::string> capture_directory)
     : keys_(std::move(keys)), capture_directory_(std::move(capture_directory)) {}
 
 std::unique_ptr<HeadlessHost> HeadlessHost::FromEnvironment(std::string& error) {
@@ -27,8 +28,8 @@ std::unique_ptr<HeadlessHost> HeadlessHost::FromEnvironment(std::string& error) 
     KeyScriptError bad;
     auto parsed = ParseKeyScript(text.str(), bad);
     if (!parsed) {
-      error = std::string("key script '") + path + "', line " + std::to_string(bad.line) + ", column " +
-              std::to_string(bad.column) + ": " + bad.message;
+      error = std::string("key script '") + path + "', line " + std::to_string(bad.line) +
+              ", column " + std::to_string(bad.column) + ": " + bad.message;
       return nullptr;
     }
     keys = std::move(*parsed);
@@ -65,7 +66,9 @@ void HeadlessHost::SupplyKey(KeyDemand demand) {
   pc_->End(254);
 }
 
-void HeadlessHost::Trace(std::string_view event) { capture_.Trace(now_us_, event); }
+void HeadlessHost::Trace(std::string_view event) {
+  capture_.Trace(now_us_, event);
+}
 
 void HeadlessHost::Snapshot(SnapshotReason reason) {
   if (capture_.is_open()) capture_.Snapshot(now_us_, pc_->vga(), pc_->frame_number(), reason);

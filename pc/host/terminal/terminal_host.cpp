@@ -58,11 +58,11 @@
 #include <vector>
 
 #include "pc/host/hosts.h"
+#include "pc/host/screen_echo.h"
 #include "pc/host/terminal/terminal_keys.h"
 #include "pc/host/terminal/terminal_layout.h"
 #include "pc/host/terminal/terminal_screen.h"
 #include "pc/host/terminal/terminfo_check.h"
-#include "pc/host/screen_echo.h"
 #include "pc/machine.h"
 #include "pc/retrace.h"
 

@@ -47,12 +47,12 @@
 #include <vector>
 
 #include "pc/frame.h"
-#include "pc/keyboard.h"
 #include "pc/host/hosts.h"
-#include "pc/host/window/picture_state.h"
 #include "pc/host/screen_echo.h"
+#include "pc/host/window/picture_state.h"
 #include "pc/host/window/window_geometry.h"
 #include "pc/host/window/window_keys.h"
+#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/png.h"
 #include "pc/retrace.h"
