@@ -3,6 +3,7 @@
 #include "pc/host/screen_echo.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "pc/cp437.h"
 
@@ -45,6 +46,28 @@ std::string EchoConsoleLine(std::string_view line) {
   for (char c : line) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
   out.push_back('\n');
   return out;
+}
+
+void HandBack::ConsoleLine(std::string_view line, bool in_text_mode) {
+  // In text mode the line is on the screen, which the end hands back.
+  if (!in_text_mode) console_lines_ += EchoConsoleLine(line);
+}
+
+void HandBack::FailureDetail(std::string_view detail) {
+  failure_details_.append(detail);
+  failure_details_.push_back('\n');
+}
+
+void HandBack::Write(const Vga& vga) const {
+  std::string out = console_lines_;
+  if (!vga.is_graphics_mode()) {
+    out += EchoTextScreen(vga.visible_text(), Vga::kTextColumns,
+                          vga.bios().cursor_row(vga.bios().active_page));
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+  std::fwrite(failure_details_.data(), 1, failure_details_.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace pc

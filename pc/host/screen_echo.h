@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "pc/vga.h"
+
 namespace pc {
 
 // `cells` holds the screen's rows of `columns` (character, attribute) pairs; `cursor_row` is
@@ -19,5 +21,19 @@ std::string EchoTextScreen(std::span<const std::uint8_t> cells, int columns, int
 
 // One console line (CP437 bytes) as UTF-8 with its line end.
 std::string EchoConsoleLine(std::string_view line);
+
+// What a host that shows the program hands back when it ends: the console lines that no text
+// screen could show (written in mode 0x13), then the text screen itself, on standard output; the
+// failures in Linux terms on standard error.
+class HandBack {
+ public:
+  void ConsoleLine(std::string_view line, bool in_text_mode);
+  void FailureDetail(std::string_view detail);
+  void Write(const Vga& vga) const;
+
+ private:
+  std::string console_lines_;
+  std::string failure_details_;
+};
 
 }  // namespace pc

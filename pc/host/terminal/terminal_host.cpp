@@ -200,8 +200,7 @@ class TerminalHost final : public Host {
   std::unordered_map<std::uint64_t, int> pairs_;
   int next_pair_ = 1;
 
-  std::string console_lines_;
-  std::string failure_details_;
+  HandBack hand_back_;
 };
 
 bool TerminalHost::Open(std::string& error) {
@@ -360,27 +359,16 @@ void TerminalHost::SupplyKey(KeyDemand demand) {
 }
 
 void TerminalHost::ConsoleLine(std::string_view line, bool in_text_mode) {
-  // In text mode the line is on the screen, which the end hands back.
-  if (!in_text_mode) console_lines_ += EchoConsoleLine(line);
+  hand_back_.ConsoleLine(line, in_text_mode);
 }
 
 void TerminalHost::FailureDetail(std::string_view detail) {
-  failure_details_.append(detail);
-  failure_details_.push_back('\n');
+  hand_back_.FailureDetail(detail);
 }
 
 void TerminalHost::Finish(int /*exit_code*/) {
   Restore();
-  std::string out = console_lines_;
-  const Vga& vga = pc_->vga();
-  if (!vga.is_graphics_mode()) {
-    out += EchoTextScreen(vga.visible_text(), Vga::kTextColumns,
-                          vga.bios().cursor_row(vga.bios().active_page));
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
-  std::fwrite(failure_details_.data(), 1, failure_details_.size(), stderr);
-  std::fflush(stderr);
+  hand_back_.Write(pc_->vga());
 }
 
 void TerminalHost::Service() {

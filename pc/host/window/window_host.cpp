@@ -213,8 +213,7 @@ class WindowHost final : public Host {
   std::uint64_t title_reset_us_ = kNever;
 
   // For the end: console lines written in mode 0x13, failure details.
-  std::string console_lines_;
-  std::string failure_details_;
+  HandBack hand_back_;
 };
 
 bool WindowHost::Open(std::string& error) {
@@ -322,27 +321,16 @@ void WindowHost::SupplyKey(KeyDemand demand) {
 }
 
 void WindowHost::ConsoleLine(std::string_view line, bool in_text_mode) {
-  // In text mode the line is on the screen, which the end hands back.
-  if (!in_text_mode) console_lines_ += EchoConsoleLine(line);
+  hand_back_.ConsoleLine(line, in_text_mode);
 }
 
 void WindowHost::FailureDetail(std::string_view detail) {
-  failure_details_.append(detail);
-  failure_details_.push_back('\n');
+  hand_back_.FailureDetail(detail);
 }
 
 void WindowHost::Finish(int /*exit_code*/) {
   CloseWindow();
-  std::string out = console_lines_;
-  const Vga& vga = pc_->vga();
-  if (!vga.is_graphics_mode()) {
-    out += EchoTextScreen(vga.visible_text(), Vga::kTextColumns,
-                          vga.bios().cursor_row(vga.bios().active_page));
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
-  std::fwrite(failure_details_.data(), 1, failure_details_.size(), stderr);
-  std::fflush(stderr);
+  hand_back_.Write(pc_->vga());
 }
 
 void WindowHost::PumpEvents() {
