@@ -7,6 +7,8 @@
 
 #include "qorgen/font/line_editor.h"
 
+#include "qorgen/font/text_line.h"
+
 #include "qorgen/vga/services.h"
 
 EditBufferType EditBuffer{};
@@ -67,31 +69,9 @@ void EditNoteLine(std::int16_t x, std::int16_t y) {
   Edit(x, y, true);
 }
 
+// A key maps as the same character does in a text, except the space, which is typed as a glyph
+// of its own so that it moves the pen.
 GlyphCode KeyToGlyph(std::uint8_t key) {
-  if (key >= 'A' && key <= 'Z') return static_cast<GlyphCode>(key - 'A' + 1);
-  if (key >= 'a' && key <= 'z') return static_cast<GlyphCode>(key - 'a' + 1);
-  if (key >= '1' && key <= '9') return static_cast<GlyphCode>(key - '1' + 27);
-  switch (key) {
-    case '0':
-      return 36;
-    case '-':
-      return 37;
-    case '?':
-      return 41;
-    case ',':
-      return 42;
-    case '!':
-      return 43;
-    case '.':
-      return 44;
-    case ' ':
-      return kTypedSpace;
-    case 13:  // Enter
-    case 27:  // Esc
-      return kEndOfEntry;
-    case 8:  // Backspace
-      return kErase;
-    default:
-      return 0;
-  }
+  if (key == ' ') return kTypedSpace;
+  return CharToGlyph(static_cast<char>(key));
 }
