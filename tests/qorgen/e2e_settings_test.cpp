@@ -1,0 +1,100 @@
+// The PC's settings as a user meets them: a setting that cannot be used stops the program with a
+// clear message and exit code 1 before it starts, and a key script that runs out ends the run.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_run.h"
+
+namespace qorgen_e2e {
+namespace {
+
+struct Outcome {
+  int exit_code = -1;
+  std::string err;
+  bool started = false;  // the trace shows the program ran
+};
+
+// Runs qorgen with exactly the environment `env` in a scratch directory that holds `files`.
+Outcome RunWith(const std::vector<std::string>& env,
+                const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  fs::path base = ScratchDirectory();
+  for (const auto& [name, bytes] : files) WriteFile(base / name, bytes);
+  std::vector<std::string> full = env;
+  for (std::string& e : full) {
+    if (auto at = e.find("@"); at != std::string::npos) e.replace(at, 1, base.string() + "/");
+  }
+  std::vector<char*> envp;
+  for (std::string& e : full) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  fs::path err = base / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  char* argv[] = {const_cast<char*>("qorgen"), nullptr};
+  pid_t pid = 0;
+  Outcome outcome;
+  if (posix_spawn(&pid, QORGEN_BINARY, &actions, nullptr, argv, envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  outcome.err = ReadFile(err);
+  outcome.started = ReadFile(base / "capture" / "trace.txt").find("mode 13") != std::string::npos;
+  fs::remove_all(base);
+  return outcome;
+}
+
+TEST(Settings, UnusableOnesStopBeforeTheProgramStarts) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"unknown key",
+       {"QOR_HOST=headless", "QOR_KEYS=@keys", "QOR_CAPTURE=@capture"},
+       {{"keys", "ab\n{Down}{Entr}"}},
+       "line 2, column 7: unknown key {Entr}"},
+      {"unclosed brace",
+       {"QOR_HOST=headless", "QOR_KEYS=@keys", "QOR_CAPTURE=@capture"},
+       {{"keys", "{Esc"}},
+       "line 1, column 1: unclosed"},
+      {"missing script",
+       {"QOR_HOST=headless", "QOR_KEYS=@nothing-here"},
+       {},
+       "cannot read key script"},
+      {"capture dir is a file",
+       {"QOR_HOST=headless", "QOR_CAPTURE=@taken"},
+       {{"taken", "x"}},
+       "cannot use capture directory"},
+      {"no display", {"PATH=/usr/bin:/bin"}, {}, "needs a window"},
+      {"terminal", {"QOR_HOST=terminal"}, {}, "cannot run in a text terminal"},
+      {"unknown host", {"QOR_HOST=teletype"}, {}, "is not a host"},
+      {"heap not a number", {"QOR_HOST=headless", "QOR_HEAP=lots"}, {}, "QOR_HEAP='lots'"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = RunWith(c.env, c.files);
+    EXPECT_EQ(o.exit_code, 1) << c.what;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.what << ": " << o.err;
+    EXPECT_FALSE(o.started) << c.what;
+  }
+}
+
+TEST(Settings, AKeyScriptThatRunsOutEndsTheRunWith254) {
+  Outcome o = RunWith({"QOR_HOST=headless", "QOR_KEYS=@keys", "QOR_CAPTURE=@capture"},
+                      {{"keys", "{Down}"}});
+  EXPECT_EQ(o.exit_code, 254);
+  EXPECT_NE(o.err.find("key script exhausted"), std::string::npos) << o.err;
+  EXPECT_TRUE(o.started);
+}
+
+}  // namespace
+}  // namespace qorgen_e2e
