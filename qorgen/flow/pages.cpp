@@ -65,17 +65,26 @@ constexpr Step kPersonalSteps[] = {
     Field("bbs 3-", 40, 100, 15, kM),
 };
 
+// One step a line, as the page reads.
+// clang-format off
 constexpr Step kAnsiSteps[] = {
-    Heading("Ansi   Information", 85),       Field("Years Drawing Ansi-", 1, 140, 16, kM),
-    Field("longest ansi-", 20, 100, 17, kM), Field("Number of ansis done-", 40, 150, 18, kM),
-    Field("strengths-", 60, 100, 19, kM),    Field("weaknesses-", 80, 100, 20, kM),
+    Heading("Ansi   Information", 85),
+    Field("Years Drawing Ansi-", 1, 140, 16, kM),
+    Field("longest ansi-", 20, 100, 17, kM),
+    Field("Number of ansis done-", 40, 150, 18, kM),
+    Field("strengths-", 60, 100, 19, kM),
+    Field("weaknesses-", 80, 100, 20, kM),
 };
 
 constexpr Step kVgaSteps[] = {
-    Heading("Vga information", 88),        Field("Years Making Vgas-", 1, 130, 16, kB),
-    Field("Resolution-", 20, 100, 17, kB), Field("Number of VGas Made-", 40, 150, 18, kB),
-    Field("strengths-", 60, 100, 19, kM),  Field("weaknesses-", 80, 100, 20, kM),
+    Heading("Vga information", 88),
+    Field("Years Making Vgas-", 1, 130, 16, kB),
+    Field("Resolution-", 20, 100, 17, kB),
+    Field("Number of VGas Made-", 40, 150, 18, kB),
+    Field("strengths-", 60, 100, 19, kM),
+    Field("weaknesses-", 80, 100, 20, kM),
 };
+// clang-format on
 
 constexpr Step kMusicSteps[] = {
     Heading("music information", 80),
