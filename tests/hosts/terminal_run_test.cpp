@@ -112,6 +112,13 @@ bool ShowsMenu(const std::vector<std::string>& screen) {
          Shows(screen, "Delay [Off ]");
 }
 
+// Starts the viewer at the pane's shell prompt; true once its menu is drawn.
+bool StartViewerAtMenu(TmuxTerminal& terminal) {
+  terminal.Type(kRunViewer);
+  terminal.Press("Enter");
+  return terminal.WaitFor(ShowsMenu);
+}
+
 // Row `row` (0-based) of the menu screen image as the terminal shows it, trailing blanks dropped.
 std::string MenuRow(int row) {
   std::string line;
@@ -146,9 +153,7 @@ TEST(TerminalRun, MenuDisplaysAndTheVersionLineAtThePrompt) {
   Scratch scratch;
   TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
   ASSERT_TRUE(terminal.is_running());
-  terminal.Type(kRunViewer);
-  terminal.Press("Enter");
-  ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << "no menu";
+  ASSERT_TRUE(StartViewerAtMenu(terminal)) << "no menu";
 
   // The logo and the rule, character for character as the menu screen holds them.
   std::vector<std::string> screen = terminal.Screen();
@@ -240,9 +245,7 @@ TEST(TerminalRun, ColoursAtEachDepthTheTerminalOffers) {
     }
     TmuxTerminal terminal(80, 51, scratch.directory(), environment, row.term);
     ASSERT_TRUE(terminal.is_running());
-    terminal.Type(kRunViewer);
-    terminal.Press("Enter");
-    ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << "no menu";
+    ASSERT_TRUE(StartViewerAtMenu(terminal)) << "no menu";
     const std::string rule = Line(terminal.Screen(true), 8);
     EXPECT_NE(rule.find(row.red_rule), std::string::npos) << rule;
     terminal.Press("Escape");
@@ -283,9 +286,7 @@ TEST(TerminalRun, EveryWayOutPutsTheTerminalBackAsItWas) {
     terminal.Type("clear");
     terminal.Press("Enter");
     ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return !Shows(s, "FILENAME.EXT"); }));
-    terminal.Type(kRunViewer);
-    terminal.Press("Enter");
-    ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << "no menu";
+    ASSERT_TRUE(StartViewerAtMenu(terminal)) << "no menu";
     const auto pid = terminal.ChildProcess("qorview");
     ASSERT_TRUE(pid.has_value());
     if (way.signal != 0) {
@@ -363,9 +364,7 @@ TEST(TerminalRun, CtrlZSuspendsAndTheScreenComesBackOnResume) {
   Scratch scratch;
   TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
   ASSERT_TRUE(terminal.is_running());
-  terminal.Type(kRunViewer);
-  terminal.Press("Enter");
-  ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << "no menu";
+  ASSERT_TRUE(StartViewerAtMenu(terminal)) << "no menu";
   const auto pid = terminal.ChildProcess("qorview");
   ASSERT_TRUE(pid.has_value());
 
