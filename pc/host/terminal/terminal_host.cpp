@@ -58,6 +58,7 @@
 #include <vector>
 
 #include "pc/host/hosts.h"
+#include "pc/host/live_host.h"
 #include "pc/host/screen_echo.h"
 #include "pc/host/terminal/terminal_keys.h"
 #include "pc/host/terminal/terminal_layout.h"
@@ -69,8 +70,6 @@
 namespace pc {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 // How long after an Esc byte a key's escape sequence must have gone on; after that it was Esc.
@@ -129,9 +128,9 @@ class TerminalHost;
 TerminalHost* g_active_host = nullptr;
 std::terminate_handler g_previous_terminate = nullptr;
 
-class TerminalHost final : public Host {
+class TerminalHost final : public LiveHost {
  public:
-  TerminalHost() = default;
+  TerminalHost() : LiveHost(kPeekIntervalUs) {}
   ~TerminalHost() override { Restore(); }
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -142,9 +141,6 @@ class TerminalHost final : public Host {
   void Restore();
 
   void Attach(Pc& pc) override;
-  std::uint64_t now_us() const override;
-  void IdleUntil(std::uint64_t deadline_us) override;
-  void SupplyKey(KeyDemand demand) override;
   void ConsoleLine(std::string_view line, bool in_text_mode) override;
   void FailureDetail(std::string_view detail) override;
   void Finish(int exit_code) override;
@@ -152,19 +148,19 @@ class TerminalHost final : public Host {
  private:
   void InstallSignalHandlers();
   // Signals, keys, then the picture if a retrace owes one.
-  void Service();
+  void Service() override;
   void ActOnSignals();
   bool IsInputWaiting();
   void ReadKeys();
   // Sleeps until `t_us`, a key or a signal.
-  void Sleep(std::uint64_t t_us);
+  void Sleep(std::uint64_t t_us) override;
   void Suspend();
   void FollowTerminalSize();
   // Everything is drawn anew at the next look.
   void Invalidate();
   // Draws what changed, at most once per retrace; a look it cannot take yet is owed.
   void Refresh();
-  std::uint64_t NextOwnWakeUs() const;
+  std::uint64_t NextOwnWakeUs() const override;
   void Draw();
   void DrawGraphicsNote();
   void PutCell(int line, int column, const TerminalCell& cell);
@@ -180,10 +176,6 @@ class TerminalHost final : public Host {
   bool are_handlers_installed_ = false;
   std::array<struct sigaction, kHandledSignals.size()> previous_handlers_{};
   ColourDepth depth_ = ColourDepth::kMono;
-
-  Clock::time_point power_on_ = Clock::now();
-  std::uint64_t last_service_us_ = 0;
-  std::uint64_t keys_delivered_ = 0;
 
   // The picture: what the terminal shows, and when it was last looked at.
   std::vector<TerminalCell> cells_;
@@ -316,46 +308,10 @@ void TerminalHost::Restore() {
 }
 
 void TerminalHost::Attach(Pc& pc) {
-  Host::Attach(pc);
-  power_on_ = Clock::now();
+  LiveHost::Attach(pc);
   // The screen the PC powers on with; keys and signals wait for the program, which alone can be
   // ended from inside its services.
   Refresh();
-}
-
-std::uint64_t TerminalHost::now_us() const {
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - power_on_).count());
-}
-
-void TerminalHost::IdleUntil(std::uint64_t deadline_us) {
-  Service();
-  while (now_us() < deadline_us) {
-    Sleep(std::min(deadline_us, NextOwnWakeUs()));
-    Service();
-  }
-}
-
-void TerminalHost::SupplyKey(KeyDemand demand) {
-  if (demand == KeyDemand::kPeek) {
-    if (now_us() - last_service_us_ < kPeekIntervalUs) return;
-    Service();
-    return;
-  }
-  const std::uint64_t delivered = keys_delivered_;
-  Service();
-  if (demand == KeyDemand::kTest) {
-    // A program that loops over key tests dozes until the next retrace between them.
-    if (keys_delivered_ == delivered) {
-      Sleep(std::min(Retrace::FrameStartUs(Retrace::FrameAt(now_us()) + 1), NextOwnWakeUs()));
-      Service();
-    }
-    return;
-  }
-  while (keys_delivered_ == delivered) {
-    Sleep(NextOwnWakeUs());
-    Service();
-  }
 }
 
 void TerminalHost::ConsoleLine(std::string_view line, bool in_text_mode) {
@@ -372,7 +328,6 @@ void TerminalHost::Finish(int /*exit_code*/) {
 }
 
 void TerminalHost::Service() {
-  last_service_us_ = now_us();
   ActOnSignals();
   if (IsInputWaiting()) ReadKeys();
   Refresh();
@@ -423,11 +378,11 @@ void TerminalHost::ReadKeys() {
         break;
       case TerminalKeyAction::kStroke:
         pc_->DeliverKey(key.stroke);
-        ++keys_delivered_;
+        CountKeyDelivered();
         break;
       case TerminalKeyAction::kCtrlBreak:
         pc_->DeliverCtrlBreak();
-        ++keys_delivered_;
+        CountKeyDelivered();
         break;
       case TerminalKeyAction::kSuspend:
         Suspend();

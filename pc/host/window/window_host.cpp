@@ -48,6 +48,7 @@
 
 #include "pc/frame.h"
 #include "pc/host/hosts.h"
+#include "pc/host/live_host.h"
 #include "pc/host/screen_echo.h"
 #include "pc/host/window/picture_state.h"
 #include "pc/host/window/window_geometry.h"
@@ -60,8 +61,6 @@
 namespace pc {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 // DOS's keyboard check during output comes with every character; the events are looked at no
@@ -138,9 +137,10 @@ std::string ScreenshotPath() {
   return path;
 }
 
-class WindowHost final : public Host {
+class WindowHost final : public LiveHost {
  public:
-  explicit WindowHost(std::string program_name) : program_name_(std::move(program_name)) {}
+  explicit WindowHost(std::string program_name)
+      : LiveHost(kPeekIntervalUs), program_name_(std::move(program_name)) {}
   ~WindowHost() override { CloseWindow(); }
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -148,9 +148,6 @@ class WindowHost final : public Host {
   bool Open(std::string& error);
 
   void Attach(Pc& pc) override;
-  std::uint64_t now_us() const override;
-  void IdleUntil(std::uint64_t deadline_us) override;
-  void SupplyKey(KeyDemand demand) override;
   void ConsoleLine(std::string_view line, bool in_text_mode) override;
   void FailureDetail(std::string_view detail) override;
   void Finish(int exit_code) override;
@@ -161,11 +158,15 @@ class WindowHost final : public Host {
   void HandleKeyDown(const SDL_KeyboardEvent& event);
   void HandleTextInput(const char* text);
   void Deliver(KeyStroke key);
-  // Sleeps in the event wait until `t_us` or an event, then handles the events that came.
-  void SleepUntil(std::uint64_t t_us);
+  // The host's service: the events that came, a fresh picture when the screen changed.
+  void Service() override;
+  // Sleeps in the event wait until `t_us` or an event.
+  void Sleep(std::uint64_t t_us) override;
+  // After a sleep: the events that came, and the picture or the title where due.
+  void ServiceAfterSleep() override;
   void WaitForEvent(int timeout_ms);
   // When the picture or the title next needs the window without an event.
-  std::uint64_t NextOwnWakeUs() const;
+  std::uint64_t NextOwnWakeUs() const override;
   void Refresh();
   void RefreshIfDue();
   void Draw();
@@ -193,9 +194,6 @@ class WindowHost final : public Host {
   Uint32 texture_format_ = SDL_PIXELFORMAT_ARGB8888;
   std::vector<std::uint32_t> pixels_;
 
-  Clock::time_point power_on_ = Clock::now();
-  std::uint64_t last_pump_us_ = 0;
-
   // The picture: the composer's inputs last seen, the frame on the screen.
   PictureState state_;
   PictureState next_state_;
@@ -205,8 +203,7 @@ class WindowHost final : public Host {
   bool is_check_due_ = false;  // a look at the picture waits for the next retrace
   std::uint64_t phase_change_us_ = kNever;
 
-  // Keys: how many words the window delivered, and the key press text input belongs to.
-  std::uint64_t keys_delivered_ = 0;
+  // Keys: the key press text input belongs to.
   bool is_text_blocked_ = false;           // the key held types no text (Ctrl+C, Enter...)
   std::optional<std::uint8_t> text_scan_;  // the scan code of the key held that types text
 
@@ -276,48 +273,18 @@ bool WindowHost::Open(std::string& error) {
 }
 
 void WindowHost::Attach(Pc& pc) {
-  Host::Attach(pc);
-  power_on_ = Clock::now();
+  LiveHost::Attach(pc);
+  Service();
+}
+
+void WindowHost::Service() {
   PumpEvents();
   Refresh();
 }
 
-std::uint64_t WindowHost::now_us() const {
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - power_on_).count());
-}
-
-void WindowHost::IdleUntil(std::uint64_t deadline_us) {
+void WindowHost::ServiceAfterSleep() {
   PumpEvents();
-  Refresh();
-  while (now_us() < deadline_us) {
-    SleepUntil(std::min(deadline_us, NextOwnWakeUs()));
-    RefreshIfDue();
-  }
-}
-
-void WindowHost::SupplyKey(KeyDemand demand) {
-  if (demand == KeyDemand::kPeek) {
-    if (now_us() - last_pump_us_ < kPeekIntervalUs) return;
-    PumpEvents();
-    Refresh();
-    return;
-  }
-  const std::uint64_t delivered = keys_delivered_;
-  PumpEvents();
-  Refresh();
-  if (demand == KeyDemand::kTest) {
-    if (keys_delivered_ == delivered) {
-      const std::uint64_t next_retrace = Retrace::FrameStartUs(Retrace::FrameAt(now_us()) + 1);
-      SleepUntil(std::min(next_retrace, NextOwnWakeUs()));
-      RefreshIfDue();
-    }
-    return;
-  }
-  while (keys_delivered_ == delivered) {
-    SleepUntil(NextOwnWakeUs());
-    RefreshIfDue();
-  }
+  RefreshIfDue();
 }
 
 void WindowHost::ConsoleLine(std::string_view line, bool in_text_mode) {
@@ -336,7 +303,6 @@ void WindowHost::Finish(int /*exit_code*/) {
 void WindowHost::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
-  last_pump_us_ = now_us();
   if (is_redraw_needed_) Draw();
 }
 
@@ -401,7 +367,7 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
       break;
     case KeyAction::kCtrlBreak:
       pc_->DeliverCtrlBreak();
-      ++keys_delivered_;
+      CountKeyDelivered();
       break;
     case KeyAction::kToggleFullScreen:
       if (event.repeat == 0) ToggleFullScreen();
@@ -424,10 +390,10 @@ void WindowHost::HandleTextInput(const char* text) {
 
 void WindowHost::Deliver(KeyStroke key) {
   pc_->DeliverKey(key);
-  ++keys_delivered_;
+  CountKeyDelivered();
 }
 
-void WindowHost::SleepUntil(std::uint64_t t_us) {
+void WindowHost::Sleep(std::uint64_t t_us) {
   const std::uint64_t now = now_us();
   if (t_us > now) {
     // The event wait counts whole milliseconds: rounded up, a deadline is never missed, and the
@@ -435,7 +401,6 @@ void WindowHost::SleepUntil(std::uint64_t t_us) {
     const std::uint64_t wait_us = std::min(t_us - now, kLongestSleepUs);
     WaitForEvent(static_cast<int>((wait_us + 999) / 1000));
   }
-  PumpEvents();
 }
 
 void WindowHost::WaitForEvent(int timeout_ms) {
