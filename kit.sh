@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libncurses-dev libpng-dev zlib1g-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-          xvfb xauth xdotool tmux x11-utils ncurses-term)
+          xvfb xauth xdotool tmux x11-utils ncurses-term mandoc)
 
 install_missing() {
   local missing=()

@@ -1,0 +1,70 @@
+#pragma once
+// Writing the viewer's catalogue, CONFIG.DAT, for the art files of one directory.
+//
+// The catalogue is a DOS text file the viewer reads line by line (CR LF line ends) and lists all
+// but its last line, so the entries are followed by one empty line. Each entry is drawn as it
+// stands: the file's name in columns 1 to 13 (the viewer opens what it reads back from there),
+// the description from column 19, the artist from column 60, and nothing past column 80. Title
+// and artist come from the file's SAUCE record where it has one; otherwise the name stands as
+// the description.
+//
+// Only what DOS can open is listed: a regular file whose name is 8.3 in DOS's characters. The
+// rest is named with the reason it was left out. Nothing here touches a file system: the caller
+// lists the directory and hands over each file's bytes, so a browser page can use it too.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qorart/catalogue/sauce.h"
+
+namespace qorart {
+
+enum class EntryKind { kFile, kDirectory, kOther };
+
+// One name found in the directory; `bytes` only matters for a file.
+struct DirectoryEntry {
+  std::string name;
+  EntryKind kind = EntryKind::kFile;
+  std::span<const std::uint8_t> bytes;
+};
+
+struct LeftOut {
+  std::string name;
+  std::string reason;  // "a directory", "not an 8.3 name", ...
+};
+
+struct Remark {
+  std::string name;
+  std::string text;
+};
+
+struct CatalogueFile {
+  std::string text;                 // the bytes of CONFIG.DAT
+  std::vector<std::string> listed;  // the names, in the catalogue's order
+  std::vector<LeftOut> left_out;
+  std::vector<Remark> warnings;  // files that will not show as their author meant
+};
+
+inline constexpr std::string_view kCatalogueName = "CONFIG.DAT";
+
+// The catalogue for `entries`, listed in name order regardless of the order given.
+CatalogueFile MakeCatalogue(std::span<const DirectoryEntry> entries);
+
+// Why DOS could not open a file of this name, or nothing when it can.
+std::optional<std::string> DosNameProblem(std::string_view name);
+
+// One entry line, without its line end: name, description and artist in their columns.
+std::string CatalogueLine(std::string_view name, const std::optional<SauceRecord>& sauce);
+
+// The line feeds without a carriage return before them in the text the viewer sends (the bytes
+// before the first 26). DOS moves down a row at each without going back to column 1.
+std::size_t CountBareLineFeeds(std::span<const std::uint8_t> file);
+
+// The warning for a file with bare line feeds.
+std::string BareLineFeedWarning(std::size_t count);
+
+}  // namespace qorart

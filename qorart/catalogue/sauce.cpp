@@ -1,0 +1,136 @@
+// Reading the SAUCE record and its comment block from the end of an art file.
+#include "qorart/catalogue/sauce.h"
+
+#include <array>
+#include <string_view>
+
+namespace qorart {
+
+namespace {
+
+constexpr std::string_view kRecordId = "SAUCE";
+constexpr std::string_view kCommentId = "COMNT";
+constexpr std::uint8_t kEndOfText = 0x1A;
+
+// The names of the data types and, for the two that art files use, of their file types.
+constexpr std::array<std::string_view, 9> kDataTypes = {"None",   "Character", "Bitmap",
+                                                        "Vector", "Audio",     "BinaryText",
+                                                        "XBin",   "Archive",   "Executable"};
+constexpr std::array<std::string_view, 9> kCharacterTypes = {"ASCII",      "ANSi",    "ANSiMation",
+                                                             "RIP script", "PCBoard", "Avatar",
+                                                             "HTML",       "Source",  "TundraDraw"};
+constexpr std::array<std::string_view, 14> kBitmapTypes = {"GIF", "PCX", "LBM/IFF", "TGA", "FLI",
+                                                           "FLC", "BMP", "GL",      "DL",  "WPG",
+                                                           "PNG", "JPG", "MPG",     "AVI"};
+
+// A fixed-width field: its bytes up to the first zero, trailing blanks dropped.
+std::string Field(std::span<const std::uint8_t> bytes) {
+  std::string s;
+  for (std::uint8_t b : bytes) {
+    if (b == 0) break;
+    s.push_back(static_cast<char>(b));
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::uint16_t Word(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view id) {
+  if (bytes.size() < id.size()) return false;
+  for (std::size_t i = 0; i < id.size(); ++i)
+    if (bytes[i] != static_cast<std::uint8_t>(id[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<SauceRecord> ReadSauce(std::span<const std::uint8_t> file) {
+  if (file.size() < SauceRecord::kRecordBytes) return std::nullopt;
+  std::size_t start = file.size() - SauceRecord::kRecordBytes;
+  std::span<const std::uint8_t> r = file.subspan(start);
+  if (!StartsWith(r, kRecordId)) return std::nullopt;
+
+  SauceRecord s;
+  s.version = Field(r.subspan(5, 2));
+  s.title = Field(r.subspan(7, 35));
+  s.author = Field(r.subspan(42, 20));
+  s.group = Field(r.subspan(62, 20));
+  s.date = Field(r.subspan(82, 8));
+  s.file_size = static_cast<std::uint32_t>(r[90] | (r[91] << 8) | (r[92] << 16)) |
+                (static_cast<std::uint32_t>(r[93]) << 24);
+  s.data_type = r[94];
+  s.file_type = r[95];
+  for (std::size_t i = 0; i < 4; ++i) s.type_info[i] = Word(r, 96 + 2 * i);
+  s.comment_count = r[104];
+  s.flags = r[105];
+  s.type_info_string = Field(r.subspan(106, 22));
+
+  std::size_t art_end = start;
+  if (s.comment_count > 0) {
+    std::size_t block = 5 + SauceRecord::kCommentLineBytes * s.comment_count;
+    if (block <= start && StartsWith(file.subspan(start - block), kCommentId)) {
+      art_end = start - block;
+      for (std::size_t i = 0; i < s.comment_count; ++i)
+        s.comments.push_back(Field(file.subspan(art_end + 5 + i * SauceRecord::kCommentLineBytes,
+                                                SauceRecord::kCommentLineBytes)));
+    } else {
+      s.is_comment_block_missing = true;
+    }
+  }
+  if (art_end > 0 && file[art_end - 1] == kEndOfText) --art_end;
+  s.art_bytes = art_end;
+  return s;
+}
+
+std::string SauceRecord::TypeName() const {
+  auto number = [](unsigned n) { return std::to_string(n); };
+  if (data_type >= kDataTypes.size()) return "type " + number(data_type) + "/" + number(file_type);
+  std::string name(kDataTypes[data_type]);
+  if (data_type == 1 && file_type < kCharacterTypes.size())
+    return name + "/" + std::string(kCharacterTypes[file_type]);
+  if (data_type == 2 && file_type < kBitmapTypes.size())
+    return name + "/" + std::string(kBitmapTypes[file_type]);
+  if (data_type == 0) return name;
+  return name + "/" + number(file_type);
+}
+
+std::string SauceRecord::DateText() const {
+  if (date.size() != 8) return date;
+  for (char c : date)
+    if (c < '0' || c > '9') return date;
+  return date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2);
+}
+
+std::vector<std::string> SauceRecord::FlagNames() const {
+  std::vector<std::string> names;
+  // Only text shown in character cells has these flags: ASCII, ANSi, ANSiMation and binary text.
+  bool is_text = (data_type == 1 && file_type <= 2) || data_type == 5;
+  if (!is_text) return names;
+  if ((flags & 0x01) != 0) names.push_back("ice colours");
+  switch ((flags >> 1) & 0x03) {
+    case 1:
+      names.push_back("letter spacing 8");
+      break;
+    case 2:
+      names.push_back("letter spacing 9");
+      break;
+    default:
+      break;
+  }
+  switch ((flags >> 3) & 0x03) {
+    case 1:
+      names.push_back("aspect legacy");
+      break;
+    case 2:
+      names.push_back("aspect square");
+      break;
+    default:
+      break;
+  }
+  return names;
+}
+
+}  // namespace qorart

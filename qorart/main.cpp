@@ -1,0 +1,51 @@
+// qorart: the kit's companion on the Linux command line. Writes the viewer's catalogue for a
+// directory of art, renders art files as the viewer shows them, and prints their SAUCE records.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "qorart/commands.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: qorart catalogue [DIR] [--force]\n"
+    "       qorart info FILE...\n"
+    "       qorart --help | --version\n"
+    "\n"
+    "  catalogue   write DIR/CONFIG.DAT (default: the current directory) listing the art files\n"
+    "              the viewer can open, with title and artist from their SAUCE records;\n"
+    "              --force replaces an existing catalogue\n"
+    "  info        print the SAUCE record of each FILE\n"
+    "\n"
+    "Exit status: 0 all done, 1 some file failed (each is named), 2 bad command line.\n"
+    "See qorart(1).\n";
+
+}  // namespace
+
+namespace qorart {
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "qorart: %s\nTry 'qorart --help'.\n", message.c_str());
+  return kExitUsage;
+}
+
+}  // namespace qorart
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return qorart::UsageError("a command is needed: catalogue, render or info");
+  std::string command = args.front();
+  args.erase(args.begin());
+  if (command == "--help" || command == "-h") {
+    std::fputs(kHelp, stdout);
+    return qorart::kExitDone;
+  }
+  if (command == "--version") {
+    std::printf("qorart %s\n", QOR_VERSION);
+    return qorart::kExitDone;
+  }
+  if (command == "catalogue") return qorart::CatalogueCommand(args);
+  if (command == "info") return qorart::InfoCommand(args);
+  return qorart::UsageError("unknown command '" + command + "'");
+}

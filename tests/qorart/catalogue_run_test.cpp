@@ -1,0 +1,152 @@
+// The real qorart over a scratch directory, then the real viewer started there: what it lists
+// and opens, what qorart left out and said, an existing catalogue, SAUCE records printed, and
+// command lines that cannot be used.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/qorart/qorart_run.h"
+#include "tests/qorart/sauce_fixture.h"
+#include "tests/qorview/viewer_run.h"
+
+namespace qorart_test {
+namespace {
+
+using qorview_test::ViewerRun;
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A directory of art as a user might have it: a SAUCE record, none, line ends from Linux, a
+// long name, a name with a blank, a folder.
+void FillArtDirectory(ViewerRun& run) {
+  SauceFields sky;
+  sky.title = "Harbour at dusk";
+  sky.author = "oxbrine";
+  run.WriteFile("SKY.ANS", WithSauce("\x1b[1;33mSKY\r\n", sky));
+  run.WriteFile("plain.ans", "\x1b[32mplain\r\n");
+  run.WriteFile("STAIRS.ASC", "one\ntwo\nthree\n");
+  run.WriteFile("A_VERY_LONG_NAME.ANS", "long\r\n");
+  run.WriteFile("A B.ANS", "blank\r\n");
+  std::filesystem::create_directory(run.directory() / "PACK");
+}
+
+TEST(CatalogueRun, TheViewerListsAndOpensExactlyTheListableFiles) {
+  ViewerRun run;
+  FillArtDirectory(run);
+  QorartResult made = RunQorart(run.directory(), {"catalogue"});
+  ASSERT_EQ(made.exit_code, 0) << made.errors;
+  EXPECT_TRUE(Contains(made.output, "3 entries")) << made.output;
+  for (const char* said :
+       {"left out 'A_VERY_LONG_NAME.ANS': not an 8.3 name",
+        "left out 'A B.ANS': a name DOS cannot open", "left out 'PACK': a directory",
+        "warning: 'STAIRS.ASC': 3 lines end with a bare LF"})
+    EXPECT_TRUE(Contains(made.errors, said)) << said << "\n" << made.errors;
+
+  // Each entry opened in turn: a name the viewer could not open would end it with error 2.
+  ASSERT_EQ(run.Run("{Enter} {Down}{Enter} {Down}{Enter} {Esc}"), 0) << run.output << run.errors;
+  const qorview_test::TextScreen& menu = run.snaps.at(0);
+  EXPECT_EQ(menu.RowTrimmed(12), "plain.ans         plain.ans");
+  EXPECT_EQ(menu.RowTrimmed(13), qorview_test::Entry("SKY.ANS", "Harbour at dusk", "oxbrine"));
+  EXPECT_EQ(menu.RowTrimmed(14), "STAIRS.ASC        STAIRS.ASC");
+  for (int row = 15; row <= 21; ++row) EXPECT_EQ(menu.RowTrimmed(row), "") << "row " << row;
+  // The displays at their prompts (a Down is two key reads, so every fourth screen): each
+  // file's own lines.
+  EXPECT_EQ(run.snaps.at(1).RowTrimmed(1), "plain");
+  EXPECT_EQ(run.snaps.at(5).RowTrimmed(1), "SKY");
+  EXPECT_EQ(run.snaps.at(9).RowTrimmed(3), "      three");  // the staircase, as DOS drew it
+}
+
+TEST(CatalogueRun, AnExistingCatalogueIsReplacedOnlyWhenForced) {
+  ViewerRun run;
+  run.WriteFile("ONE.ANS", "1\r\n");
+  run.WriteFile("config.dat", "HAND.ANS          written by hand\r\n\r\n");
+  const std::filesystem::path existing = run.directory() / "config.dat";
+
+  QorartResult refused = RunQorart(run.directory(), {"catalogue", "."});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_TRUE(Contains(refused.errors, "config.dat' exists; --force replaces it"))
+      << refused.errors;
+  EXPECT_EQ(ReadFileText(existing), "HAND.ANS          written by hand\r\n\r\n");
+
+  // Forced, from elsewhere: the catalogue DOS reads is the one replaced, under its own name.
+  QorartResult forced =
+      RunQorart(std::filesystem::temp_directory_path(), {"catalogue", "--force", run.directory()});
+  EXPECT_EQ(forced.exit_code, 0) << forced.errors;
+  EXPECT_EQ(ReadFileText(existing), "ONE.ANS           ONE.ANS\r\n\r\n");
+  EXPECT_FALSE(std::filesystem::exists(run.directory() / "CONFIG.DAT") &&
+               !std::filesystem::equivalent(run.directory() / "CONFIG.DAT", existing));
+  // No temporary file is left behind.
+  int names = 0;
+  for (const auto& e : std::filesystem::directory_iterator(run.directory())) {
+    (void)e;
+    ++names;
+  }
+  EXPECT_EQ(names, 2);
+}
+
+TEST(CatalogueRun, InfoPrintsTheRecordOrSaysThereIsNone) {
+  ViewerRun run;
+  SauceFields f;
+  f.title = "Harbour at dusk";
+  f.author = "oxbrine";
+  f.group = "QOR";
+  f.date = "19961224";
+  f.file_size = 13;
+  f.type_info[1] = 142;
+  f.flags = 0x01;
+  f.type_info_string = "IBM VGA";
+  f.comments = {"drawn for the \xFE kit"};
+  run.WriteFile("SKY.ANS", WithSauce("\x1b[1;33mSKY\r\n", f));
+  run.WriteFile("PLAIN.ANS", "plain\r\n");
+
+  QorartResult r = RunQorart(run.directory(), {"info", "SKY.ANS", "MISSING.ANS", "PLAIN.ANS"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.output,
+            "SKY.ANS\n"
+            "  title:    Harbour at dusk\n"
+            "  author:   oxbrine\n"
+            "  group:    QOR\n"
+            "  date:     1996-12-24\n"
+            "  size:     13 bytes\n"
+            "  type:     Character/ANSi, 80 columns, 142 lines\n"
+            "  font:     IBM VGA\n"
+            "  flags:    ice colours\n"
+            "  comments: 1\n"
+            "    drawn for the \u25A0 kit\n"
+            "PLAIN.ANS: no SAUCE record\n");
+  EXPECT_TRUE(Contains(r.errors, "cannot read 'MISSING.ANS': No such file or directory"))
+      << r.errors;
+}
+
+TEST(CatalogueRun, CommandLinesThatCannotBeUsed) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string said;  // on standard output for 0, standard error otherwise
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, "usage: qorart catalogue [DIR] [--force]"},
+      {{"--version"}, 0, "qorart 1.0\n"},
+      {{}, 2, "qorart: a command is needed"},
+      {{"paint"}, 2, "qorart: unknown command 'paint'"},
+      {{"catalogue", "--all"}, 2, "catalogue: unknown option '--all'"},
+      {{"catalogue", "a", "b"}, 2, "catalogue: one directory at a time"},
+      {{"catalogue", "/nonexistent/art"}, 1, "cannot list '/nonexistent/art'"},
+      {{"info"}, 2, "info: name at least one file"},
+      {{"info", "--verbose"}, 2, "info: unknown option '--verbose'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    QorartResult r = RunQorart(std::filesystem::temp_directory_path(), c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_TRUE(Contains(c.exit_code == 0 ? r.output : r.errors, c.said)) << r.output << r.errors;
+    if (c.exit_code == 2) {
+      EXPECT_TRUE(Contains(r.errors, "Try 'qorart --help'."));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qorart_test
