@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +57,62 @@ std::string Describe(std::string_view what, std::string_view name, int err) {
   return s;
 }
 
+// Why an entry of this kind is no DOS file, or nullptr for a file or a device.
+const char* RefusedKind(mode_t mode) {
+  if (S_ISFIFO(mode)) return "it is a named pipe, not a file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a file";
+  if (S_ISDIR(mode)) return "it is a directory, not a file";
+  return nullptr;
+}
+
+struct Opened {
+  int fd = -1;
+  int err = 0;                    // the open's errno when fd < 0 and nothing was refused
+  const char* refused = nullptr;  // what the name is instead of a file or a device
+  bool is_device = false;
+};
+
+// Opens `path` without ever waiting (an ordinary open of a named pipe waits for its other end,
+// which may never come), refuses what is neither a file nor a device, then makes the handle's
+// reads and writes block again as a file's do.
+Opened OpenFileOrDevice(const std::string& path, int flags) {
+  Opened opened;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  struct stat status {};
+  if (fd < 0) {
+    opened.err = errno;
+    // A named pipe without a reader refuses a writer, a socket every open: say what it is.
+    if (::stat(path.c_str(), &status) == 0) opened.refused = RefusedKind(status.st_mode);
+    return opened;
+  }
+  if (::fstat(fd, &status) != 0) {
+    opened.err = errno;
+  } else if ((opened.refused = RefusedKind(status.st_mode)) == nullptr) {
+    const int flags_now = ::fcntl(fd, F_GETFL);
+    if (flags_now >= 0 && ::fcntl(fd, F_SETFL, flags_now & ~O_NONBLOCK) == 0) {
+      opened.fd = fd;
+      opened.is_device = !S_ISREG(status.st_mode);
+      return opened;
+    }
+    opened.err = errno;
+  }
+  ::close(fd);
+  return opened;
+}
+
+// The failure of an open as a program sees it.
+DosError OpenFailure(const Opened& opened, std::string_view what, const std::string& name,
+                     bool creating) {
+  if (opened.refused != nullptr) {
+    return {5,
+            std::string(what) + " '" + name + "' in " + CurrentDirectory() + ": " + opened.refused};
+  }
+  return {OpenErrorCode(opened.err, creating), Describe(what, name, opened.err)};
+}
+
 }  // namespace
 
 std::string ResolveDosName(std::string_view name) {
@@ -84,6 +142,8 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     writing_ = other.writing_;
+    is_device_ = other.is_device_;
+    service_point_ = std::move(other.service_point_);
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
     position_ = other.position_;
@@ -96,16 +156,14 @@ DosFile::~DosFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-DosFile DosFile::OpenRead(std::string_view name, DosError& error) {
+DosFile DosFile::OpenRead(std::string_view name, DosError& error, DosServicePoint service_point) {
   DosFile file;
   file.name_ = ResolveDosName(name);
-  file.fd_ = ::open(file.name_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file.fd_ < 0) {
-    int err = errno;
-    error = {OpenErrorCode(err, false), Describe("cannot open", file.name_, err)};
-  } else {
-    error = {};
-  }
+  file.service_point_ = std::move(service_point);
+  const Opened opened = OpenFileOrDevice(file.name_, O_RDONLY);
+  file.fd_ = opened.fd;
+  file.is_device_ = opened.is_device;
+  error = file.fd_ < 0 ? OpenFailure(opened, "cannot open", file.name_, false) : DosError{};
   return file;
 }
 
@@ -113,23 +171,31 @@ DosFile DosFile::Create(std::string_view name, DosError& error) {
   DosFile file;
   file.name_ = ResolveDosName(name);
   file.writing_ = true;
-  file.fd_ = ::open(file.name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (file.fd_ < 0) {
-    int err = errno;
-    error = {OpenErrorCode(err, true), Describe("cannot create", file.name_, err)};
-  } else {
-    error = {};
-  }
+  const Opened opened = OpenFileOrDevice(file.name_, O_WRONLY | O_CREAT | O_TRUNC);
+  file.fd_ = opened.fd;
+  file.is_device_ = opened.is_device;
+  error = file.fd_ < 0 ? OpenFailure(opened, "cannot create", file.name_, true) : DosError{};
   return file;
+}
+
+void DosFile::AwaitDevice() {
+  pollfd ready{fd_, POLLIN, 0};
+  for (;;) {
+    const int n = ::poll(&ready, 1, kDeviceWaitMs);
+    if (n > 0 || (n < 0 && errno != EINTR)) return;  // bytes, an end, or a fault the read reports
+    CallServicePoint();
+  }
 }
 
 bool DosFile::Fill(DosError& error) {
   if (at_end_) return false;
+  CallServicePoint();
+  if (is_device_) AwaitDevice();
   buffer_.resize(kBufferBytes);
   ssize_t n;
-  do {
-    n = ::read(fd_, buffer_.data(), buffer_.size());
-  } while (n < 0 && errno == EINTR);
+  while ((n = ::read(fd_, buffer_.data(), buffer_.size())) < 0 && errno == EINTR) {
+    CallServicePoint();
+  }
   if (n < 0) {
     int err = errno;
     error = {100, Describe("cannot read", name_, err)};

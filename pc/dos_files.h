@@ -7,8 +7,16 @@
 // Files are opened under their own names: a created file that exists is truncated in place (a
 // link is followed), and nothing is written to a temporary file; bytes written before a failure
 // stay in the file.
+//
+// Only files and character devices are opened. A named pipe, a socket or a directory is refused
+// at once with error 5 (access denied) and never waited on: a DOS program has no way to wait for
+// a writer that may never come. A character device keeps working (an endless one reads on
+// forever), and a long read is never beyond reach: before every block is fetched, and every few
+// milliseconds while a device has nothing yet, the file calls its service point, which may end
+// the program.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,9 +33,16 @@ struct DosError {
 // an existing entry whose name differs only in case taken in its place.
 std::string ResolveDosName(std::string_view name);
 
+// Called between the blocks of a long read: the machine looks at its keyboard and its signals
+// there, and may end the program by throwing.
+using DosServicePoint = std::function<void()>;
+
 class DosFile {
  public:
   static constexpr std::size_t kBufferBytes = 16384;
+  // How long a read waits on a device that has nothing yet before it calls the service point
+  // again.
+  static constexpr int kDeviceWaitMs = 20;
 
   DosFile() = default;
   DosFile(const DosFile&) = delete;
@@ -37,7 +52,8 @@ class DosFile {
   ~DosFile();
 
   // Opens for reading (INT 21h AH=3Dh).
-  static DosFile OpenRead(std::string_view name, DosError& error);
+  static DosFile OpenRead(std::string_view name, DosError& error,
+                          DosServicePoint service_point = {});
   // Creates or truncates (INT 21h AH=3Ch).
   static DosFile Create(std::string_view name, DosError& error);
 
@@ -56,8 +72,15 @@ class DosFile {
 
  private:
   bool Fill(DosError& error);
+  // Waits until the device has bytes (or an end) to give, calling the service point meanwhile.
+  void AwaitDevice();
+  void CallServicePoint() {
+    if (service_point_) service_point_();
+  }
   int fd_ = -1;
   bool writing_ = false;
+  bool is_device_ = false;
+  DosServicePoint service_point_;
   std::string name_;
   std::vector<std::uint8_t> buffer_;
   std::size_t position_ = 0;

@@ -5,8 +5,9 @@
 
 namespace pc {
 
-DosTextFile DosTextFile::Open(std::string_view name, DosError& error) {
-  return DosTextFile(DosFile::OpenRead(name, error));
+DosTextFile DosTextFile::Open(std::string_view name, DosError& error,
+                              DosServicePoint service_point) {
+  return DosTextFile(DosFile::OpenRead(name, error, std::move(service_point)));
 }
 
 int DosTextFile::Peek(DosError& error) {

@@ -23,8 +23,9 @@ class DosTextFile {
 
   DosTextFile() = default;
 
-  // Opens for reading only.
-  static DosTextFile Open(std::string_view name, DosError& error);
+  // Opens for reading only; `service_point` is called between the blocks of the reading.
+  static DosTextFile Open(std::string_view name, DosError& error,
+                          DosServicePoint service_point = {});
 
   bool is_open() const { return file_.is_open(); }
 

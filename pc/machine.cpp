@@ -170,6 +170,11 @@ std::uint8_t* Pc::AllocateHeap(std::size_t bytes) {
   return heap_blocks_.back().get();
 }
 
+std::string Pc::HeapRefusal(std::size_t bytes) {
+  return "out of memory: a block of " + std::to_string(bytes) +
+         " bytes is more than the heap has left (QOR_HEAP sets the heap's size)";
+}
+
 std::string Pc::ErrorLocation(const CodeLocation& where) {
   // Segment: a 16-bit hash of the source file's name; offset: the line. Stable for a given
   // source, and two failures in different places give different locations.

@@ -9,6 +9,8 @@
 //   KeyWaiting      INT 16h AH=01h
 //   WaitMs          the run-time library's millisecond delay
 //   DosPutChar      INT 21h AH=02h: DOS character output through the ANSI console driver
+//   DosKeyboardCheck  DOS's look at the keyboard, made during character output and, as with
+//                   BREAK ON, between the blocks of a file read
 //   AllocateHeap    the run-time library's heap
 //   RunTimeError    the run-time library's error exit: report, exit code, no restore
 //   DisableInterrupts / EnableInterrupts   CLI / STI: no keyboard interrupt runs in between
@@ -78,8 +80,14 @@ class Pc {
   bool KeyWaiting();
   void WaitMs(std::uint32_t ms);
   void DosPutChar(std::uint8_t c);
+  // Looks at the keyboard without taking an ordinary key: a Ctrl-Break or Ctrl-C ends the program
+  // ("^C"), Ctrl-S pauses until the next key, Ctrl-P is taken. The host is serviced there, so its
+  // signals act too.
+  void DosKeyboardCheck();
   // A block that lives until the program ends, or nullptr when the heap cannot supply it.
   std::uint8_t* AllocateHeap(std::size_t bytes);
+  // What a refused heap request of `bytes` says in Linux terms.
+  static std::string HeapRefusal(std::size_t bytes);
 
   // Ends the program: "Runtime error NNN at SSSS:OOOO." on the console, exit code `code`.
   // `detail` says in Linux terms what failed; it goes to standard error at the end.
@@ -94,7 +102,6 @@ class Pc {
 
  private:
   void ConsoleLine(std::string_view line);
-  void DosKeyboardCheck();
 
   Host& host_;
   Vga vga_;

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "qorview/console.h"
 #include "qorview/menu_screen.h"
 
-std::vector<CatalogueEntry> Catalogue;
+std::vector<CatalogueEntry*> Catalogue;
 int EntryCount = 0;
 bool DelayOn = false;
 bool TwentyFiveLines = true;
@@ -20,6 +21,11 @@ constexpr std::string_view kTitleCredit = "by morrow & vantrelis of QOR";
 constexpr std::uint8_t kEntryAttribute = 0x08;
 
 }  // namespace
+
+// A slot for the next line, from the heap.
+CatalogueEntry* NewCatalogueEntry() {
+  return new (GetHeapBlock(sizeof(CatalogueEntry))) CatalogueEntry{};
+}
 
 void WriteAt(int column, int row, std::string_view s) {
   MoveCursor(column, row);
@@ -33,7 +39,11 @@ void LoadCatalogue() {
   OpenTextFile("CONFIG.DAT");
   Catalogue.clear();
   do {
-    Catalogue.push_back(ReadTextLine());
+    CatalogueEntry* slot = NewCatalogueEntry();
+    const std::string line = ReadTextLine();
+    slot->length = static_cast<std::uint8_t>(line.size());
+    std::copy(line.begin(), line.end(), slot->characters.begin());
+    Catalogue.push_back(slot);
   } while (!AtEndOfText());
   EntryCount = static_cast<int>(Catalogue.size()) - 1;
   CloseTextFile();
@@ -44,7 +54,7 @@ void ShowEntriesFrom(int first_entry) {
     std::uint8_t* cell = ScreenMemory() + (kFirstEntryRow + i - 1) * 160;
     int n = first_entry + i;
     std::string_view entry;
-    if (n >= 1 && n <= EntryCount) entry = Catalogue[n - 1];
+    if (n >= 1 && n <= EntryCount) entry = Catalogue[n - 1]->text();
     for (int column = 0; column < 80; ++column, cell += 2) {
       cell[0] =
           column < static_cast<int>(entry.size()) ? static_cast<std::uint8_t>(entry[column]) : ' ';
@@ -69,7 +79,7 @@ void DrawMenuScreen() {
           std::string("QOR Viewer v") + std::string(VersionText) + " " + std::string(kTitleCredit));
   WriteAt(1, 10, "FILENAME.EXT      Description                              Artist");
   if (EntryCount <= kShownEntries) {
-    for (int i = 1; i <= EntryCount; ++i) WriteAt(1, 11 + i, Catalogue[i - 1]);
+    for (int i = 1; i <= EntryCount; ++i) WriteAt(1, 11 + i, Catalogue[i - 1]->text());
   } else {
     // More entries than rows: the first ten, each in its first 80 columns, so that nothing
     // reaches the separator or the title line.

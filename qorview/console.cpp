@@ -121,7 +121,9 @@ void DosPutChar(std::uint8_t c) {
 
 void OpenTextFile(std::string_view name, pc::CodeLocation where) {
   pc::DosError error;
-  text_file = pc::DosTextFile::Open(name, error);
+  // DOS looks at the keyboard between the blocks it reads, so a file that never ends can still
+  // be left with Ctrl-C.
+  text_file = pc::DosTextFile::Open(name, error, [] { machine->DosKeyboardCheck(); });
   FailOn(error, where);
 }
 
@@ -150,4 +152,12 @@ void CloseTextFile(pc::CodeLocation where) {
   pc::DosError error;
   text_file.Close(error);
   FailOn(error, where);
+}
+
+std::uint8_t* GetHeapBlock(std::size_t bytes, pc::CodeLocation where) {
+  std::uint8_t* block = machine->AllocateHeap(bytes);
+  if (block == nullptr) {
+    machine->RunTimeError(203, pc::Pc::HeapRefusal(bytes), where);
+  }
+  return block;
 }

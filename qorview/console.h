@@ -68,3 +68,7 @@ std::uint8_t ReadTextChar(pc::CodeLocation where = pc::CodeLocation::Here());
 // True at the end or when the next byte is 26.
 bool AtEndOfText(pc::CodeLocation where = pc::CodeLocation::Here());
 void CloseTextFile(pc::CodeLocation where = pc::CodeLocation::Here());
+
+// A block of `bytes` from the heap (QOR_HEAP sizes it), kept until the program ends; when the
+// heap cannot supply it the program ends with run-time error 203.
+std::uint8_t* GetHeapBlock(std::size_t bytes, pc::CodeLocation where = pc::CodeLocation::Here());

@@ -69,10 +69,7 @@ void WriteText(std::string_view text) {
 std::uint8_t* GetHeapBlock(std::uint32_t bytes, pc::CodeLocation where) {
   std::uint8_t* block = machine->AllocateHeap(bytes);
   if (block == nullptr) {
-    RunTimeError(203,
-                 "out of memory: a block of " + std::to_string(bytes) +
-                     " bytes is more than the heap has left (QOR_HEAP sets the heap's size)",
-                 where);
+    RunTimeError(203, pc::Pc::HeapRefusal(bytes), where);
   }
   return block;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -357,6 +358,67 @@ TEST(TerminalRun, ATerminalOneLineShortKeepsThePromptInViewWithAHint) {
   ASSERT_TRUE(terminal.WaitFor(ShowsMenu));
   terminal.Press("Escape");
   EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
+}
+
+// Whether the pane's terminal is in raw mode: the viewer's host has it, and a Ctrl-C is a key.
+bool IsRaw(TmuxTerminal& terminal) {
+  const auto mode = RunTool({"stty", "-a", "-F", terminal.Format("#{pane_tty}")});
+  if (!mode) return false;
+  std::istringstream words(*mode);
+  const std::set<std::string> settings{std::istream_iterator<std::string>(words), {}};
+  return settings.contains("-isig");
+}
+
+TEST(TerminalRun, ACatalogueThatNeverOpensOrNeverEndsStillLetsTheUserOut) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
+  ASSERT_TRUE(terminal.is_running());
+  const fs::path config = scratch.directory() / "CONFIG.DAT";
+  struct Way {
+    const char* name;
+    bool is_pipe;  // CONFIG.DAT a named pipe, else a link to the endless /dev/zero
+    int signal;    // sent while the catalogue is read, or 0
+    const char* key;
+    const char* exit;
+    const char* shown;
+  };
+  const Way ways[] = {
+      {"a named pipe: refused at once", true, 0, nullptr, "exit=5\n", "Runtime error 005 at "},
+      {"endless, SIGTERM", false, SIGTERM, nullptr, "exit=255\n", "^C"},
+      {"endless, SIGHUP", false, SIGHUP, nullptr, "exit=255\n", "^C"},
+      {"endless, SIGINT", false, SIGINT, nullptr, "exit=255\n", "^C"},
+      {"endless, Ctrl-C", false, 0, "C-c", "exit=255\n", "^C"},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    for (const char* name : {"exit.txt", "stty.before", "stty.after", "CONFIG.DAT"}) {
+      scratch.Remove(name);
+    }
+    if (way.is_pipe) {
+      ASSERT_EQ(mkfifo(config.c_str(), 0644), 0);
+    } else {
+      fs::create_symlink("/dev/zero", config);
+    }
+    terminal.Type("clear; " + kRunViewer);
+    terminal.Press("Enter");
+    if (!way.is_pipe) {
+      const auto pid = terminal.ChildProcess("qorview");
+      ASSERT_TRUE(pid.has_value());
+      // The host has the terminal before the program starts reading.
+      ASSERT_TRUE(terminal.WaitFor([&](const auto&) { return IsRaw(terminal); })) << "not raw";
+      if (way.signal != 0) {
+        ASSERT_EQ(kill(*pid, way.signal), 0);
+      }
+      if (way.key != nullptr) terminal.Press(way.key);
+    }
+    EXPECT_EQ(scratch.Read("exit.txt"), way.exit);
+    const std::string before = scratch.Read("stty.before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(scratch.Read("stty.after"), before);
+    EXPECT_TRUE(terminal.WaitFor([&](const auto& s) { return Shows(s, way.shown); }))
+        << Joined(terminal.Screen());
+  }
 }
 
 TEST(TerminalRun, CtrlZSuspendsAndTheScreenComesBackOnResume) {

@@ -2,11 +2,19 @@
 // sees when Linux refuses.
 #include "pc/dos_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 namespace pc {
 namespace {
@@ -84,6 +92,109 @@ TEST_F(DosFilesTest, AWriteToAFullDiskIsError101AndALinkIsFollowed) {
   EXPECT_FALSE(file.Write(std::string_view("x"), error));
   EXPECT_EQ(error.code, 101);
   EXPECT_TRUE(std::filesystem::is_symlink("FULL.TXT"));  // never replaced by a file of its own
+}
+
+// Thrown by a test's service point to leave a read, as the machine's Ctrl-C does.
+struct LeftTheRead {};
+
+TEST_F(DosFilesTest, PipesSocketsAndDirectoriesAreRefusedAtOnceWithError5) {
+  ASSERT_EQ(mkfifo("PIPE.ANS", 0644), 0);
+  ASSERT_EQ(mkfifo("READ.PIP", 0644), 0);
+  std::filesystem::create_directory("FOLDER.ANS");
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "SOCKET.ANS");
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  // A pipe with a reader at its other end takes a writer without waiting: still no file.
+  const int reader = open("READ.PIP", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+
+  struct Case {
+    bool create;
+    const char* name;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {false, "PIPE.ANS", "named pipe"}, {true, "PIPE.ANS", "named pipe"},
+      {true, "READ.PIP", "named pipe"},  {false, "SOCKET.ANS", "socket"},
+      {true, "SOCKET.ANS", "socket"},    {false, "FOLDER.ANS", "directory"},
+      {true, "FOLDER.ANS", "directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.create ? "create " : "open ") + c.name);
+    // An open that waited for a writer would never come back: it is given a long while, and a
+    // writer is let in afterwards so that the test still ends.
+    auto attempt = std::async(std::launch::async, [&] {
+      DosError error;
+      DosFile file = c.create ? DosFile::Create(c.name, error) : DosFile::OpenRead(c.name, error);
+      return std::pair(file.is_open(), error);
+    });
+    if (attempt.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << "the open waited";
+      const int writer = open(c.name, O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+    }
+    const auto [is_open, error] = attempt.get();
+    EXPECT_FALSE(is_open);
+    EXPECT_EQ(error.code, 5);
+    EXPECT_NE(error.detail.find(c.name), std::string::npos) << error.detail;
+    EXPECT_NE(error.detail.find(c.kind), std::string::npos) << error.detail;
+  }
+  close(reader);
+  close(listener);
+}
+
+TEST_F(DosFilesTest, ADeviceThatNeverEndsIsReadOnAndLeftThroughItsServicePoint) {
+  std::filesystem::create_symlink("/dev/zero", "ZERO.ANS");
+  DosError error;
+  int calls = 0;
+  DosFile file = DosFile::OpenRead("ZERO.ANS", error, [&] {
+    if (++calls == 4) throw LeftTheRead{};
+  });
+  ASSERT_TRUE(file.is_open()) << error.detail;
+  std::size_t bytes = 0;
+  EXPECT_THROW(
+      for (;;) {
+        ASSERT_EQ(file.ReadByte(error), 0);
+        ++bytes;
+      },
+      LeftTheRead);
+  // One service point before each block: three whole blocks were read.
+  EXPECT_EQ(bytes, 3 * DosFile::kBufferBytes);
+  EXPECT_EQ(error.code, 0);
+}
+
+TEST_F(DosFilesTest, ADeviceWithNothingToGiveKeepsCallingItsServicePoint) {
+  // A terminal nobody types at: a read of it never returns by itself.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::filesystem::create_symlink(ptsname(master), "TTY.ANS");
+  DosError error;
+  int calls = 0;
+  DosFile file = DosFile::OpenRead("TTY.ANS", error, [&] {
+    if (++calls == 5) throw LeftTheRead{};
+  });
+  ASSERT_TRUE(file.is_open()) << error.detail;
+  auto reading = std::async(std::launch::async, [&] {
+    try {
+      file.ReadByte(error);
+    } catch (const LeftTheRead&) {
+      return true;
+    }
+    return false;
+  });
+  if (reading.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "the read waited without its service point";
+    [[maybe_unused]] ssize_t n = write(master, "x\r", 2);  // lets the read end
+  }
+  EXPECT_TRUE(reading.get());
+  EXPECT_EQ(calls, 5);
+  close(master);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // CONFIG.DAT are listed and how they are drawn, the whole screen cell for cell, and a catalogue
 // that cannot be opened.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -127,6 +128,81 @@ TEST(Catalogue, AMissingCatalogueEndsWithRunTimeError2OnTheClearedScreen) {
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(last.RowTrimmed(row), "") << "row " << row;
   EXPECT_EQ(last.Attr(40, 10), 0x07);
   EXPECT_EQ(run.Events("mode"), std::vector<std::string>{});
+}
+
+TEST(Catalogue, ANameThatIsNoFileEndsWithError5AtOnce) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* name;
+    bool is_pipe;  // else a directory
+  };
+  const Case cases[] = {
+      {"CONFIG.DAT a named pipe nobody writes to", "", "CONFIG.DAT", true},
+      {"CONFIG.DAT a directory", "", "CONFIG.DAT", false},
+      {"an art file a named pipe", "{Enter}", "PIPE.ANS", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewerRun run;
+    if (std::string_view(c.name) != "CONFIG.DAT") {
+      run.WriteFile("CONFIG.DAT", DosLines({Entry(c.name, "never opens", "nobody"), ""}));
+    }
+    const std::filesystem::path path = run.directory() / c.name;
+    if (c.is_pipe) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_directory(path);
+    }
+    EXPECT_EQ(run.Run(c.keys), 5);
+    EXPECT_TRUE(IsErrorReport(run.output, 5)) << run.output;
+    EXPECT_NE(run.errors.find(c.name), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(c.is_pipe ? "named pipe" : "directory"), std::string::npos)
+        << run.errors;
+  }
+}
+
+TEST(Catalogue, ACatalogueThatNeverEndsIsLeftWithCtrlBreak) {
+  // One endless line of NULs: the reading never reaches a line end, and DOS's look at the
+  // keyboard between the blocks it reads finds the Ctrl-Break.
+  ViewerRun run;
+  run.Link("CONFIG.DAT", "/dev/zero");
+  EXPECT_EQ(run.Run("{CtrlBreak}"), 255);
+  EXPECT_EQ(run.output, "^C\r\n");
+  EXPECT_TRUE(run.snaps.empty());
+}
+
+TEST(Catalogue, EachEntryTakesItsSlotFromTheHeapAndOneThatDoesNotFitIsError203) {
+  // A slot holds a string of up to 255 characters and its length: 256 bytes. The line read last
+  // takes a slot too.
+  struct Case {
+    const char* heap;  // QOR_HEAP, or "" for the default 400,000 bytes
+    int lines;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"2560", 10, 0},
+      {"2560", 11, 203},
+      {"", 1562, 0},
+      {"", 1563, 203},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("QOR_HEAP=") + c.heap + ", " + std::to_string(c.lines) + " lines");
+    ViewerRun run;
+    std::vector<std::string> lines;
+    for (int i = 1; i <= c.lines; ++i) lines.push_back("ART" + std::to_string(i) + ".ANS");
+    run.WriteFile("CONFIG.DAT", DosLines(lines));
+    if (*c.heap != '\0') run.environment.push_back(std::string("QOR_HEAP=") + c.heap);
+    ASSERT_EQ(run.Run("{Esc}"), c.exit_code) << run.errors;
+    if (c.exit_code == 0) {
+      ASSERT_EQ(run.snaps.size(), 1u);
+      EXPECT_EQ(run.snaps[0].RowTrimmed(12), "ART1.ANS");
+    } else {
+      EXPECT_TRUE(IsErrorReport(run.output, 203)) << run.output;
+      EXPECT_NE(run.errors.find("QOR_HEAP"), std::string::npos) << run.errors;
+      EXPECT_TRUE(run.snaps.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -132,10 +132,13 @@ TEST_F(TextFiles, AMissingFileEndsWithRunTimeError2) {
 }
 
 TEST_F(TextFiles, AFileThatCannotBeReadEndsWithARunTimeError) {
-  // A directory opens for reading on Linux but gives no bytes.
-  std::filesystem::create_directories(directory_ / "FOLDER");
-  OpenTextFile((directory_ / "FOLDER").string());
+  // A process's own memory opens as a file, but its first page is mapped to nothing: the read
+  // fails.
+  OpenTextFile("/proc/self/mem");
   EXPECT_EQ(ExitCodeOf([&] { ReadTextChar(); }), 100);
+  // A directory is no file: refused at the open.
+  std::filesystem::create_directories(directory_ / "FOLDER");
+  EXPECT_EQ(ExitCodeOf([&] { OpenTextFile((directory_ / "FOLDER").string()); }), 5);
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ int ViewerRun::Run(std::string_view keys) {
     ::setenv("QOR_KEYS", keys_path.c_str(), 1);
     ::setenv("QOR_CAPTURE", capture.c_str(), 1);
     ::unsetenv("QOR_HEAP");
+    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
     ::execl(QORVIEW_BINARY, "qorview", static_cast<char*>(nullptr));
     ::_exit(122);
   }

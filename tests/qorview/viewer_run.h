@@ -61,6 +61,9 @@ class ViewerRun {
   // (-1 if it had to be stopped after a minute).
   int Run(std::string_view keys);
 
+  // NAME=VALUE settings for the run besides the host's (QOR_HEAP=...).
+  std::vector<std::string> environment;
+
   int exit_code = 0;
   std::string output;  // standard output
   std::string errors;  // standard error
