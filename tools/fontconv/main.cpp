@@ -1,15 +1,15 @@
-// qor_fontconv: made the text fonts' tables in pc/fonts once; it is not run at build time.
+// qor_fontconv: makes the text fonts' tables in pc/fonts; the build does not run it.
 //
-//   qor_fontconv convert FONT.pcf.gz OUT.txt   the 8x16 table from an 8x16 PCF font in ISO 10646
-//                                              (the font named in pc/fonts/LICENSE-font.txt)
-//   qor_fontconv scale IN16.txt OUT8.txt       a first 8x8 table from the 8x16 one, to be
-//                                              finished by hand
-//   qor_fontconv rule TABLE.txt ROWS           redraws 0xB0-0xDF of a table by rule, in place,
-//                                              keeping every other glyph
-//   qor_fontconv sheet TABLE.txt ROWS OUT.png  a picture of the table and of sample text
+//   qor_fontconv convert ROWS TABLE.txt FONT.psf.gz...
+//       fills the table's glyphs from console fonts ROWS rows high, each code from the first
+//       font that has the Unicode character code page 437 shows for it (pc/cp437.h). The
+//       table's headers stay: its file is read first, and its character names are kept.
+//   qor_fontconv correct ROWS TABLE.txt VGA.png
+//       sets every glyph whose dots differ from the VGA's to the VGA's, read from the picture of
+//       the chart of all 256 codes (tools/fontcheck/chart.h) that a peer renderer made with the
+//       VGA's font, and says which it changed.
 //
-// Glyphs 0x00 and 0xFF are blank, 0xB0-0xDF drawn by rule (box.h), the rest taken from the font
-// through the CP437 to Unicode map (cp437.h).
+// Both rewrite the table's header comment, saying where the glyphs came from.
 
 #include <cstdio>
 #include <fstream>
@@ -18,11 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/fontconv/box.h"
-#include "tools/fontconv/cp437.h"
-#include "tools/fontconv/pcf.h"
-#include "tools/fontconv/scale.h"
-#include "tools/fontconv/sheet.h"
+#include "pc/cp437.h"
+#include "tools/fontcheck/chart.h"
+#include "tools/fontconv/psf.h"
 #include "tools/fonttable/font_table.h"
 
 namespace {
@@ -30,10 +28,8 @@ namespace {
 using fonttable::Table;
 
 int Usage() {
-  std::cerr << "usage: qor_fontconv convert FONT.pcf.gz OUT.txt\n"
-               "       qor_fontconv scale IN16.txt OUT8.txt\n"
-               "       qor_fontconv rule TABLE.txt ROWS\n"
-               "       qor_fontconv sheet TABLE.txt ROWS OUT.png\n";
+  std::cerr << "usage: qor_fontconv convert 16|8 TABLE.txt FONT.psf.gz...\n"
+               "       qor_fontconv correct 16|8 TABLE.txt VGA.png\n";
   return 2;
 }
 
@@ -42,66 +38,43 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+std::string Hex(int code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", code);
+  return text;
+}
+
+std::string BaseName(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+// The first line of the provenance part of the header comment.
+constexpr const char* kProvenanceStart = "Where the dots come from:";
+
 std::vector<std::string> Intro(int height) {
   std::string size = height == 16 ? "8x16" : "8x8";
   std::string mode = height == 16 ? "80x25" : "80x50";
   return {
-      "qor " + size + " text font: the 256 glyphs of code page 437 for the " + mode + " text mode.",
+      "qor " + size + " text font: the 256 glyphs of code page 437 for the " + mode +
+          " text mode, as",
+      "the VGA's character generator shows them.",
       "",
       "Each glyph is a header \"0xHH U+XXXX NAME\" (its code, the Unicode character it shows and",
       "that character's name) and " + std::to_string(height) +
           " rows of 8 dots, '#' a dot and '.' none; the leftmost is bit 7",
       "of the row's byte. qor_fonttable turns this table into C++ when the kit is built.",
+      "The VGA shows a ninth dot right of the eight: for 0xC0-0xDF it repeats the eighth, so",
+      "that lines and blocks join the next cell, and for every other code it is blank.",
       "",
-      "This font is a Modified Version of a font under the SIL Open Font License 1.1 and is under",
-      "that licence; see LICENSE-font.txt beside this file.",
+      "The licences of the fonts these glyphs come from are in LICENSE-font.txt beside this file.",
+      "",
   };
 }
 
-std::vector<std::string> ConvertedProvenance() {
-  return {
-      "Glyphs 0x01-0xAF and 0xE0-0xFE were converted from that font by tools/fontconv",
-      "(qor_fontconv convert), each code through the Unicode character CP437 shows for it, the",
-      "control range 0x01-0x1F and 0x7F included. 0x00 and 0xFF are blank.",
-  };
-}
-
-std::vector<std::string> ScaledProvenance() {
-  return {
-      "A first version made from the qor 8x16 text font by tools/fontconv (qor_fontconv scale),",
-      "which keeps 8 of the 16 rows zone by zone, to be redrawn by hand. 0x00 and 0xFF are blank.",
-  };
-}
-
-// The header comment: what the table is, where its glyphs came from, and the rule of 0xB0-0xDF.
-std::vector<std::string> Header(int height, const std::vector<std::string>& provenance) {
-  std::vector<std::string> lines = Intro(height);
-  lines.emplace_back("");
-  lines.insert(lines.end(), provenance.begin(), provenance.end());
-  lines.emplace_back("");
-  std::vector<std::string> rule = fontconv::DescribeRule(height);
-  lines.insert(lines.end(), rule.begin(), rule.end());
-  return lines;
-}
-
-Table EmptyTable(int height) {
-  Table table;
-  table.height = height;
-  for (int code = 0; code < 256; ++code) {
-    fonttable::Glyph& glyph = table.glyphs[static_cast<std::size_t>(code)];
-    glyph.code_point = fontconv::Cp437()[static_cast<std::size_t>(code)].code_point;
-    glyph.name = fontconv::Cp437()[static_cast<std::size_t>(code)].name;
-    glyph.rows.assign(static_cast<std::size_t>(height), 0);
-  }
-  return table;
-}
-
-void ApplyRule(Table& table) {
-  for (int code = 0; code < 256; ++code) {
-    if (fontconv::IsRuleDrawn(code)) {
-      table.glyphs[static_cast<std::size_t>(code)].rows = fontconv::DrawByRule(code, table.height);
-    }
-  }
+// The header comment: the intro, always as Intro gives it, then the provenance.
+void SetProvenance(Table& table, const std::vector<std::string>& provenance) {
+  table.comments = Intro(table.height);
+  table.comments.insert(table.comments.end(), provenance.begin(), provenance.end());
 }
 
 bool ReadTable(const std::string& path, int height, Table& table, std::string& error) {
@@ -129,81 +102,127 @@ bool WriteTable(const std::string& path, const Table& table, std::string& error)
   return static_cast<bool>(out);
 }
 
-int Convert(const std::string& font_path, const std::string& out_path) {
-  fontconv::PcfFont font;
-  std::string error;
-  if (!fontconv::LoadPcf(font_path, font, error)) return Fail(error);
-  constexpr int kHeight = 16;
-  if (font.ascent + font.descent != kHeight) {
-    return Fail(font_path + ": the font is " + std::to_string(font.ascent + font.descent) +
-                " rows high, not 16");
+// Codes as lines of sixteen, for the header and the tool's report.
+std::vector<std::string> CodeLines(const std::vector<int>& codes, const std::string& indent) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (i % 16 == 0) lines.push_back(indent);
+    if (i % 16 != 0) lines.back() += ' ';
+    lines.back() += Hex(codes[i]);
   }
-  Table table = EmptyTable(kHeight);
-  table.comments = Header(kHeight, ConvertedProvenance());
-  for (int code = 1; code < 0xFF; ++code) {
-    if (fontconv::IsRuleDrawn(code)) continue;
-    fonttable::Glyph& glyph = table.glyphs[static_cast<std::size_t>(code)];
-    auto found = font.glyphs.find(glyph.code_point);
-    char where[48];
-    std::snprintf(where, sizeof where, "glyph 0x%02X (U+%04X)", code, glyph.code_point);
-    if (found == font.glyphs.end()) return Fail(std::string(where) + " is not in the font");
-    const fontconv::PcfGlyph& g = found->second;
-    int top = font.ascent - g.ascent;
-    if (g.left < 0 || g.left + g.width > 8 || top < 0 || top + g.height > kHeight) {
-      return Fail(std::string(where) + " does not fit the 8x16 cell");
+  return lines;
+}
+
+int Convert(int height, const std::string& table_path, const std::vector<std::string>& fonts) {
+  Table table;
+  std::string error;
+  if (!ReadTable(table_path, height, table, error)) return Fail(error);
+  std::vector<fontconv::PsfFont> loaded(fonts.size());
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    if (!fontconv::LoadPsf(fonts[i], loaded[i], error)) return Fail(error);
+    if (loaded[i].height != height) {
+      return Fail(fonts[i] + ": the font is " + std::to_string(loaded[i].height) +
+                  " rows high, not " + std::to_string(height));
     }
-    for (int y = 0; y < g.height; ++y) {
-      for (int x = 0; x < g.width; ++x) {
-        if (g.dots[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) {
-          glyph.rows[static_cast<std::size_t>(top + y)] |=
-              static_cast<std::uint8_t>(0x80 >> (g.left + x));
-        }
+  }
+  std::vector<int> missing;
+  std::vector<int> taken(fonts.size(), 0);  // glyphs taken from each font
+  for (int code = 0; code < 256; ++code) {
+    fonttable::Glyph& glyph = table.glyphs[static_cast<std::size_t>(code)];
+    glyph.rows.assign(static_cast<std::size_t>(height), 0);
+    if (!fontcheck::HasDots(code)) continue;
+    char32_t c = pc::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    if (glyph.code_point != c) {
+      char text[64];
+      std::snprintf(text, sizeof text, "the header of %s names U+%04X; code page 437 has U+%04X",
+                    Hex(code).c_str(), glyph.code_point, static_cast<unsigned>(c));
+      return Fail(table_path + ": " + text);
+    }
+    bool found = false;
+    for (std::size_t i = 0; i < loaded.size() && !found; ++i) {
+      auto at = loaded[i].glyphs.find(c);
+      if (at == loaded[i].glyphs.end()) continue;
+      glyph.rows = at->second;
+      ++taken[i];
+      found = true;
+    }
+    if (!found) missing.push_back(code);
+  }
+  std::vector<std::string> provenance = {
+      std::string(kProvenanceStart) + " converted by tools/fontconv (qor_fontconv convert) from",
+      "these console fonts, in this order, each code through the Unicode character code page 437",
+      "shows for it (pc/cp437), from the first that has it; 0x00, 0x20 and 0xFF are blank.",
+  };
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    if (taken[i] == 0) continue;
+    provenance.push_back("  " + BaseName(fonts[i]) + ": " + std::to_string(taken[i]) + " glyphs");
+  }
+  if (!missing.empty()) {
+    provenance.emplace_back("None of them has the character of these codes, left blank:");
+    for (const std::string& line : CodeLines(missing, "  ")) provenance.push_back(line);
+  }
+  SetProvenance(table, provenance);
+  if (!WriteTable(table_path, table, error)) return Fail(error);
+  std::cout << table_path << ": " << (256 - 3 - missing.size()) << " glyphs converted";
+  if (!missing.empty()) std::cout << ", " << missing.size() << " found in none of the fonts";
+  std::cout << "\n";
+  return 0;
+}
+
+int Correct(int height, const std::string& table_path, const std::string& picture_path) {
+  Table table;
+  fontcheck::Picture picture;
+  std::string error;
+  if (!ReadTable(table_path, height, table, error)) return Fail(error);
+  if (!fontcheck::ReadPicture(picture_path, picture, error)) return Fail(error);
+  if (!fontcheck::FitsChart(picture, height)) {
+    return Fail(picture_path + ": not a chart in a font " + std::to_string(height) + " rows high");
+  }
+  std::vector<int> corrected, ninth;
+  for (int code = 0; code < 256; ++code) {
+    std::vector<std::uint16_t> vga = fontcheck::CellDots(picture, code, height);
+    std::vector<std::uint8_t> rows;
+    for (std::uint16_t row : vga) {
+      rows.push_back(static_cast<std::uint8_t>(row >> 1));
+      // The ninth dot is drawn by the frame composer, not held in the font: it must be what the
+      // VGA shows already.
+      bool repeats = code >= 0xC0 && code <= 0xDF;
+      bool expected = repeats && (row & 2);
+      if (static_cast<bool>(row & 1) != expected && (ninth.empty() || ninth.back() != code)) {
+        ninth.push_back(code);
       }
     }
+    fonttable::Glyph& glyph = table.glyphs[static_cast<std::size_t>(code)];
+    if (glyph.rows != rows) {
+      glyph.rows = rows;
+      corrected.push_back(code);
+    }
   }
-  ApplyRule(table);
-  if (!WriteTable(out_path, table, error)) return Fail(error);
-  return 0;
-}
-
-int Scale(const std::string& in_path, const std::string& out_path) {
-  Table big;
-  std::string error;
-  if (!ReadTable(in_path, 16, big, error)) return Fail(error);
-  Table table = EmptyTable(8);
-  table.comments = Header(8, ScaledProvenance());
-  for (int code = 1; code < 0xFF; ++code) {
-    table.glyphs[static_cast<std::size_t>(code)].rows =
-        fontconv::ScaleTo8Rows(big.glyphs[static_cast<std::size_t>(code)].rows);
-  }
-  ApplyRule(table);
-  if (!WriteTable(out_path, table, error)) return Fail(error);
-  return 0;
-}
-
-// Redraws 0xB0-0xDF and the rule's part of the header; the comment lines before it stay as written.
-int Rule(const std::string& path, int height) {
-  Table table;
-  std::string error;
-  if (!ReadTable(path, height, table, error)) return Fail(error);
-  std::vector<std::string> rule = fontconv::DescribeRule(height);
-  std::vector<std::string> kept;
+  std::vector<std::string> provenance;
   for (const std::string& line : table.comments) {
-    if (line == rule.front()) break;
-    kept.push_back(line);
+    if (line.rfind(kProvenanceStart, 0) == 0 || !provenance.empty()) provenance.push_back(line);
+    if (line.rfind("Then every glyph", 0) == 0) {
+      provenance.pop_back();
+      break;
+    }
   }
-  kept.insert(kept.end(), rule.begin(), rule.end());
-  table.comments = std::move(kept);
-  ApplyRule(table);
-  if (!WriteTable(path, table, error)) return Fail(error);
-  return 0;
-}
-
-int Sheet(const std::string& path, int height, const std::string& png_path) {
-  Table table;
-  std::string error;
-  if (!ReadTable(path, height, table, error) || !fontconv::WriteSheet(table, png_path, error)) {
-    return Fail(error);
+  if (!corrected.empty()) {
+    provenance.emplace_back(
+        "Then every glyph whose dots differed from the VGA's was set to the VGA's dots");
+    provenance.emplace_back(
+        "(qor_fontconv correct), read from a picture of all 256 codes rendered by the ansilove");
+    provenance.emplace_back(
+        "renderer with its VGA font; tools/fontcheck compares the font with it. Corrected:");
+    for (const std::string& line : CodeLines(corrected, "  ")) provenance.push_back(line);
+  }
+  SetProvenance(table, provenance);
+  if (!WriteTable(table_path, table, error)) return Fail(error);
+  std::cout << table_path << ": " << corrected.size() << " glyphs corrected\n";
+  for (const std::string& line : CodeLines(corrected, "  ")) std::cout << line << "\n";
+  if (!ninth.empty()) {
+    std::cout << "the VGA's ninth dot differs from the frame composer's rule for:\n";
+    for (const std::string& line : CodeLines(ninth, "  ")) std::cout << line << "\n";
+    return 1;
   }
   return 0;
 }
@@ -218,11 +237,11 @@ int Rows(const std::string& text) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 3 && args[0] == "convert") return Convert(args[1], args[2]);
-  if (args.size() == 3 && args[0] == "scale") return Scale(args[1], args[2]);
-  if (args.size() == 3 && args[0] == "rule" && Rows(args[2])) return Rule(args[1], Rows(args[2]));
-  if (args.size() == 4 && args[0] == "sheet" && Rows(args[2])) {
-    return Sheet(args[1], Rows(args[2]), args[3]);
+  if (args.size() >= 4 && args[0] == "convert" && Rows(args[1])) {
+    return Convert(Rows(args[1]), args[2], std::vector<std::string>(args.begin() + 3, args.end()));
+  }
+  if (args.size() == 4 && args[0] == "correct" && Rows(args[1])) {
+    return Correct(Rows(args[1]), args[2], args[3]);
   }
   return Usage();
 }
