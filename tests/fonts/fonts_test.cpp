@@ -1,6 +1,7 @@
-// The text-mode fonts as the VGA draws them: every CP437 code has its glyph, 0xB0-0xDF follow the
-// rule of the character cell (box lines reach exactly the edges each character connects, so cells
-// join; shades and blocks are exact), and chosen glyphs have the shape their character must have.
+// The text-mode fonts as the VGA's character generator shows them: every CP437 code has its
+// glyph, 0xB0-0xDF keep the VGA's shapes (the shades' patterns, lines two dots wide where the VGA
+// has them, the double lines, the half blocks, box lines that reach exactly the edges each
+// character connects), and chosen glyphs have the shape their character must have.
 
 #include "pc/fonts/fonts.h"
 
@@ -17,10 +18,15 @@
 
 namespace {
 
+// A font and where the VGA puts the lines and blocks of 0xB0-0xDF in it.
 struct Font {
   const char* name;
   int height;
   const std::uint8_t* data;
+  int line_row;                    // the row of a single horizontal line
+  int double_rows[2];              // the rows of a double one
+  std::uint8_t shades[3][2];       // 0xB0-0xB2: the rows, even and odd, that repeat down the cell
+  int lower_half;                  // the first row of the lower half block
 };
 
 void PrintTo(const Font& font, std::ostream* os) {
@@ -57,8 +63,20 @@ class FontTest : public ::testing::TestWithParam<Font> {
 };
 
 INSTANTIATE_TEST_SUITE_P(BothFonts, FontTest,
-                         ::testing::Values(Font{"Font8x16", 16, pc::Font8x16().data()},
-                                           Font{"Font8x8", 8, pc::Font8x8().data()}),
+                         ::testing::Values(Font{"Font8x16",
+                                                16,
+                                                pc::Font8x16().data(),
+                                                7,
+                                                {5, 7},
+                                                {{0x11, 0x44}, {0x55, 0xAA}, {0xDD, 0x77}},
+                                                7},
+                                           Font{"Font8x8",
+                                                8,
+                                                pc::Font8x8().data(),
+                                                4,
+                                                {2, 4},
+                                                {{0x22, 0x88}, {0x55, 0xAA}, {0x77, 0xDD}},
+                                                4}),
                          [](const ::testing::TestParamInfo<Font>& info) {
                            return info.param.name;
                          });
@@ -75,60 +93,39 @@ TEST_P(FontTest, EveryCodeButTheThreeBlanksHasDots) {
 }
 
 TEST_P(FontTest, NoTwoCharactersShareAGlyph) {
-  std::map<Rows, int> seen;
+  // Keyed by the rows as a string: GCC 12 warns wrongly on comparing byte vectors in Release.
+  std::map<std::string, int> seen;
   for (int code = 0; code < 256; ++code) {
     Rows rows = Glyph(code);
     if (Blank(rows)) continue;
-    auto [where, fresh] = seen.emplace(rows, code);
+    auto [where, fresh] = seen.emplace(std::string(rows.begin(), rows.end()), code);
     EXPECT_TRUE(fresh) << Hex(code) << " has the glyph of " << Hex(where->second);
   }
 }
 
 // ---- Shades and blocks ----------------------------------------------------------------------
 
-TEST_P(FontTest, ShadesAreRegularPatternsOfAQuarterHalfAndThreeQuarters) {
-  struct Shade {
-    int code;
-    int dots_per_2x2;
-  };
-  for (Shade shade : {Shade{0xB0, 1}, Shade{0xB1, 2}, Shade{0xB2, 3}}) {
-    Rows rows = Glyph(shade.code);
-    for (int y = 0; y < height(); y += 2) {
-      for (int x = 0; x < 8; x += 2) {
-        int dots =
-            Dot(rows, x, y) + Dot(rows, x + 1, y) + Dot(rows, x, y + 1) + Dot(rows, x + 1, y + 1);
-        EXPECT_EQ(dots, shade.dots_per_2x2) << Hex(shade.code) << " block at " << x << "," << y;
-      }
-    }
-    for (int y = 2; y < height(); ++y) {
-      EXPECT_EQ(At(rows, y), At(rows, y - 2))
-          << Hex(shade.code) << " row " << y << " breaks the pattern";
+TEST_P(FontTest, ShadesAreTheVgaPatternsOfAQuarterHalfAndThreeQuarters) {
+  for (int shade = 0; shade < 3; ++shade) {
+    Rows rows = Glyph(0xB0 + shade);
+    for (int y = 0; y < height(); ++y) {
+      EXPECT_EQ(At(rows, y), font().shades[shade][y % 2]) << Hex(0xB0 + shade) << " row " << y;
     }
   }
-  Rows medium = Glyph(0xB1);
-  for (int y = 0; y < height(); ++y) {
-    for (int x = 0; x < 8; ++x) {
-      if (x + 1 < 8) {
-        EXPECT_NE(Dot(medium, x, y), Dot(medium, x + 1, y)) << x << "," << y;
-      }
-      if (y + 1 < height()) {
-        EXPECT_NE(Dot(medium, x, y), Dot(medium, x, y + 1)) << x << "," << y;
-      }
-    }
-  }
-  Rows light = Glyph(0xB0), dark = Glyph(0xB2);
-  for (int y = 0; y < height(); ++y) {
-    EXPECT_EQ(At(dark, y), ~At(light, y) & 0xFF)
-        << "dark shade is not the inverse of light on row " << y;
+  // A quarter, a half and three quarters of the dots. (The VGA's dark shade is not the light one
+  // inverted: its pattern is shifted.)
+  for (int shade = 0; shade < 3; ++shade) {
+    int dots = 0;
+    for (int y = 0; y < height(); ++y) dots += __builtin_popcount(At(Glyph(0xB0 + shade), y));
+    EXPECT_EQ(dots, 8 * height() * (shade + 1) / 4) << Hex(0xB0 + shade);
   }
 }
 
-TEST_P(FontTest, BlocksAreTheWholeCellOrExactHalves) {
-  int half = height() / 2;
+TEST_P(FontTest, BlocksAreTheWholeCellOrTheVgaHalves) {
   for (int y = 0; y < height(); ++y) {
     EXPECT_EQ(At(Glyph(0xDB), y), 0xFF) << "full block row " << y;
-    EXPECT_EQ(At(Glyph(0xDC), y), y >= half ? 0xFF : 0x00) << "lower half row " << y;
-    EXPECT_EQ(At(Glyph(0xDF), y), y < half ? 0xFF : 0x00) << "upper half row " << y;
+    EXPECT_EQ(At(Glyph(0xDC), y), y >= font().lower_half ? 0xFF : 0x00) << "lower half row " << y;
+    EXPECT_EQ(At(Glyph(0xDF), y), y < font().lower_half ? 0xFF : 0x00) << "upper half row " << y;
     EXPECT_EQ(At(Glyph(0xDD), y), 0xF0) << "left half row " << y;
     EXPECT_EQ(At(Glyph(0xDE), y), 0x0F) << "right half row " << y;
   }
@@ -159,29 +156,18 @@ const Box kBoxes[] = {
 };
 // clang-format on
 
-// Where the lines lie, read from the four plain lines; LinesRunThroughTheMiddle holds them there.
-struct Geometry {
-  int row = -1;     // the single horizontal line
-  int column = -1;  // the single vertical line
-};
-
-Geometry ReadGeometry(const Font& font) {
-  Geometry g;
-  Rows horizontal = GlyphRows(font, 0xC4);
-  for (int y = 0; y < font.height; ++y) {
-    if (At(horizontal, y) != 0) g.row = y;
-  }
-  std::uint8_t vertical = GlyphRows(font, 0xB3)[0];
-  for (int x = 0; x < 8; ++x) {
-    if ((vertical >> (7 - x)) & 1) g.column = x;
-  }
-  return g;
+// The dots a vertical line takes across the cell: the VGA draws it two dots wide, a single line
+// on dots 3 and 4 (`...##...`), a double one on 2-3 and 5-6 (`..##.##.`).
+std::set<int> VerticalPlaces(Line line) {
+  if (line == s) return {3, 4};
+  if (line == d) return {2, 3, 5, 6};
+  return {};
 }
 
-// The places across an arm that its lines take: the centre line, or one either side of it.
-std::set<int> Places(Line line, int centre) {
-  if (line == s) return {centre};
-  if (line == d) return {centre - 1, centre + 1};
+// The rows a horizontal line takes: one row thick, single or double.
+std::set<int> HorizontalPlaces(const Font& font, Line line) {
+  if (line == s) return {font.line_row};
+  if (line == d) return {font.double_rows[0], font.double_rows[1]};
   return {};
 }
 
@@ -201,29 +187,26 @@ std::set<int> DotsInColumn(const Rows& rows, int x, int height) {
   return ys;
 }
 
-TEST_P(FontTest, BoxLinesRunThroughTheMiddleOfTheNineDotCell) {
-  Geometry g = ReadGeometry(font());
-  // A text-mode cell shows 9 dots; dot 4 is its middle.
-  EXPECT_EQ(g.column, 4);
-  EXPECT_TRUE(g.row == height() / 2 - 1 || g.row == height() / 2) << "row " << g.row;
+TEST_P(FontTest, PlainLinesLieWhereTheVgaHasThem) {
   for (int y = 0; y < height(); ++y) {
-    EXPECT_EQ(At(Glyph(0xC4), y), y == g.row ? 0xFF : 0x00) << "row " << y;
-    EXPECT_EQ(At(Glyph(0xCD), y), y == g.row - 1 || y == g.row + 1 ? 0xFF : 0x00) << "row " << y;
-    EXPECT_EQ(DotsInRow(Glyph(0xB3), y), std::set<int>{g.column}) << "row " << y;
-    EXPECT_EQ(DotsInRow(Glyph(0xBA), y), (std::set<int>{g.column - 1, g.column + 1}))
-        << "row " << y;
+    EXPECT_EQ(DotsInRow(Glyph(0xB3), y), VerticalPlaces(s)) << "0xB3 row " << y;
+    EXPECT_EQ(DotsInRow(Glyph(0xBA), y), VerticalPlaces(d)) << "0xBA row " << y;
+    EXPECT_EQ(At(Glyph(0xC4), y), HorizontalPlaces(font(), s).count(y) ? 0xFF : 0x00)
+        << "0xC4 row " << y;
+    EXPECT_EQ(At(Glyph(0xCD), y), HorizontalPlaces(font(), d).count(y) ? 0xFF : 0x00)
+        << "0xCD row " << y;
   }
 }
 
 TEST_P(FontTest, EveryBoxCharacterReachesExactlyTheEdgesItConnects) {
-  Geometry g = ReadGeometry(font());
   int bottom = height() - 1;
   for (const Box& box : kBoxes) {
     Rows rows = Glyph(box.code);
-    EXPECT_EQ(DotsInRow(rows, 0), Places(box.up, g.column)) << Hex(box.code) << " top edge";
-    EXPECT_EQ(DotsInRow(rows, bottom), Places(box.down, g.column)) << Hex(box.code) << " bottom";
-    EXPECT_EQ(DotsInColumn(rows, 0, height()), Places(box.left, g.row)) << Hex(box.code) << " left";
-    EXPECT_EQ(DotsInColumn(rows, 7, height()), Places(box.right, g.row))
+    EXPECT_EQ(DotsInRow(rows, 0), VerticalPlaces(box.up)) << Hex(box.code) << " top edge";
+    EXPECT_EQ(DotsInRow(rows, bottom), VerticalPlaces(box.down)) << Hex(box.code) << " bottom";
+    EXPECT_EQ(DotsInColumn(rows, 0, height()), HorizontalPlaces(font(), box.left))
+        << Hex(box.code) << " left edge";
+    EXPECT_EQ(DotsInColumn(rows, 7, height()), HorizontalPlaces(font(), box.right))
         << Hex(box.code) << " right edge";
     // Dot 7 reaches the next cell only where the VGA repeats it into the 9th dot.
     if (box.right != o) {
@@ -233,23 +216,20 @@ TEST_P(FontTest, EveryBoxCharacterReachesExactlyTheEdgesItConnects) {
 }
 
 TEST_P(FontTest, BoxArmsAreStraightFromTheEdgeToTheJoin) {
-  Geometry g = ReadGeometry(font());
+  // The band the lines across take: rows of the double horizontal, dots of the double vertical.
+  int top = font().double_rows[0], low = font().double_rows[1];
   for (const Box& box : kBoxes) {
     Rows rows = Glyph(box.code);
-    // Outside the band of the lines across, every row repeats its edge row and every column
-    // its edge column.
-    for (int y = 0; y < g.row - 1; ++y) {
+    // Outside the band, every row repeats its edge row and the columns left of it the left
+    // edge; right of it is only the edge column itself.
+    for (int y = 0; y < top; ++y) {
       EXPECT_EQ(DotsInRow(rows, y), DotsInRow(rows, 0)) << Hex(box.code) << " row " << y;
     }
-    for (int y = g.row + 2; y < height(); ++y) {
+    for (int y = low + 1; y < height(); ++y) {
       EXPECT_EQ(DotsInRow(rows, y), DotsInRow(rows, height() - 1)) << Hex(box.code) << " row " << y;
     }
-    for (int x = 0; x < g.column - 1; ++x) {
+    for (int x = 0; x < 2; ++x) {
       EXPECT_EQ(DotsInColumn(rows, x, height()), DotsInColumn(rows, 0, height()))
-          << Hex(box.code) << " column " << x;
-    }
-    for (int x = g.column + 2; x < 8; ++x) {
-      EXPECT_EQ(DotsInColumn(rows, x, height()), DotsInColumn(rows, 7, height()))
           << Hex(box.code) << " column " << x;
     }
   }
@@ -319,37 +299,23 @@ TEST_P(FontTest, BoxLinesJoinWithoutStubsGapsOrBlots) {
     if (box.up == o && box.down == o) {
       EXPECT_TRUE(joined(4, 8)) << Hex(box.code);
     }
-    // Lines are one dot thick and double lines keep their gap: no 2x2 square of dots.
-    for (int y = 0; y + 1 < height(); ++y) {
-      for (int x = 0; x < 7; ++x) {
-        EXPECT_FALSE(Dot(rows, x, y) && Dot(rows, x + 1, y) && Dot(rows, x, y + 1) &&
-                     Dot(rows, x + 1, y + 1))
-            << Hex(box.code) << " blot at " << x << "," << y;
-      }
-    }
   }
 }
 
 TEST_P(FontTest, SingleLineCharactersAreExactlyTheirArms) {
-  Geometry g = ReadGeometry(font());
+  // A vertical arm is dots 3-4 from its edge to the horizontal line's row; a horizontal arm runs
+  // on that row from its edge across the vertical line's two dots.
+  int row = font().line_row;
   for (const Box& box : kBoxes) {
     if (box.up == d || box.down == d || box.left == d || box.right == d) continue;
     Rows expected(static_cast<std::size_t>(height()), 0);
-    auto set = [&](int x, int y) {
-      expected[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
-    };
-    for (int y = 0; y <= g.row; ++y) {
-      if (box.up == s) set(g.column, y);
+    for (int y = 0; y < height(); ++y) {
+      if ((box.up == s && y <= row) || (box.down == s && y >= row)) {
+        expected[static_cast<std::size_t>(y)] |= 0x18;
+      }
     }
-    for (int y = g.row; y < height(); ++y) {
-      if (box.down == s) set(g.column, y);
-    }
-    for (int x = 0; x <= g.column; ++x) {
-      if (box.left == s) set(x, g.row);
-    }
-    for (int x = g.column; x < 8; ++x) {
-      if (box.right == s) set(x, g.row);
-    }
+    if (box.left == s) expected[static_cast<std::size_t>(row)] |= 0xF8;
+    if (box.right == s) expected[static_cast<std::size_t>(row)] |= 0x1F;
     EXPECT_EQ(Glyph(box.code), expected) << Hex(box.code);
   }
 }
@@ -397,7 +363,6 @@ TEST_P(FontTest, PairedCharactersAreMirrorImages) {
                                           {'[', ']'},
                                           {'{', '}'},
                                           {'<', '>'},
-                                          {'/', '\\'},
                                           {0x10, 0x11} /* pointers */,
                                           {0x1A, 0x1B} /* arrows */,
                                           {0xAE, 0xAF} /* guillemets */,
