@@ -23,10 +23,10 @@ struct Font {
   const char* name;
   int height;
   const std::uint8_t* data;
-  int line_row;                    // the row of a single horizontal line
-  int double_rows[2];              // the rows of a double one
-  std::uint8_t shades[3][2];       // 0xB0-0xB2: the rows, even and odd, that repeat down the cell
-  int lower_half;                  // the first row of the lower half block
+  int line_row;               // the row of a single horizontal line
+  int double_rows[2];         // the rows of a double one
+  std::uint8_t shades[3][2];  // 0xB0-0xB2: the rows, even and odd, that repeat down the cell
+  int lower_half;             // the first row of the lower half block
 };
 
 void PrintTo(const Font& font, std::ostream* os) {

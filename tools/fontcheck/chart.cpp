@@ -4,7 +4,6 @@
 
 #include <png.h>
 
-
 namespace fontcheck {
 namespace {
 
@@ -82,9 +81,8 @@ bool ReadPicture(const std::string& path, Picture& picture, std::string& error) 
   }
   picture.width = static_cast<int>(image.width);
   picture.height = static_cast<int>(image.height);
-  picture.lit.assign(static_cast<std::size_t>(picture.width) *
-                         static_cast<std::size_t>(picture.height),
-                     false);
+  picture.lit.assign(
+      static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), false);
   // Dark grey is 0x55 in each component; anything brighter is the characters' light grey.
   constexpr int kDarkGrey = 0x55;
   for (std::size_t i = 0; i < picture.lit.size(); ++i) {
