@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The kit's two commands on a Debian 12 machine:
 #   ./kit.sh demo   installs what is missing, builds, and starts the viewer over the demo art pack
-#   ./kit.sh test   installs what is missing, builds with the sanitizers, and runs every test
+#   ./kit.sh test   installs what is missing, checks the layout, builds the optimised and the
+#                   sanitizer configurations and the fuzzers, and runs every test
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libncurses-dev libpng-dev zlib1g-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-          xvfb xauth xdotool tmux x11-utils ncurses-term mandoc)
+          xvfb xauth xdotool tmux x11-utils ncurses-term mandoc
+          clang clang-format libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -34,13 +36,23 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    # The optimised build the demo and the install use must compile cleanly too.
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    # Every C++ file as .clang-format lays it out.
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+      git ls-files -z -co --exclude-standard -- '*.cpp' '*.h'
+    else
+      find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
+    fi | xargs -0 -r clang-format --dry-run -Werror
+    # The optimised configuration the demo and the install use, with its tests; the sanitizer
+    # configuration with the benchmarks; the fuzzers (clang), each run briefly from its seeds.
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
     cmake --build build -j"$jobs"
     cmake -S . -B build-test -DQOR_SANITIZE=ON -DQOR_BENCHMARKS=ON
     cmake --build build-test -j"$jobs"
-    cd build-test
-    exec ctest --output-on-failure -j"$jobs" --timeout 600
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQOR_FUZZERS=ON
+    cmake --build build-fuzz -j"$jobs" --target qor_fuzzers
+    ctest --test-dir build-fuzz --output-on-failure -j"$jobs" -L fuzz
+    ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+    exec ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 600
     ;;
   *)
     echo "usage: $0 demo|test" >&2

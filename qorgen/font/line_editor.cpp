@@ -8,7 +8,6 @@
 #include "qorgen/font/line_editor.h"
 
 #include "qorgen/font/text_line.h"
-
 #include "qorgen/vga/services.h"
 
 EditBufferType EditBuffer{};

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(BothFonts, FontTest,
                                                 {2, 4},
                                                 {{0x22, 0x88}, {0x55, 0xAA}, {0x77, 0xDD}},
                                                 4}),
-                         [](const ::testing::TestParamInfo<Font>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<Font>& param) {
+                           return param.param.name;
                          });
 
 bool Blank(const Rows& rows) {

@@ -32,8 +32,8 @@ double WaitAndMeasure(int pid, int seconds) {
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!before || !after) return -1;
-  const double cpu =
-      static_cast<double>(after->cpu_ticks - before->cpu_ticks) / sysconf(_SC_CLK_TCK);
+  const double cpu = static_cast<double>(after->cpu_ticks - before->cpu_ticks) /
+                     static_cast<double>(sysconf(_SC_CLK_TCK));
   std::printf("  %.2f s of processor time over %.2f s (%.3f%%), %lld clock ticks\n", cpu, wall,
               100.0 * cpu / wall, after->cpu_ticks - before->cpu_ticks);
   return cpu;

@@ -156,7 +156,8 @@ TEST(ComposeTerminalCells, ColoursGoThroughThePaletteRegistersAndTheDac) {
 
   // A fade of the DAC entry that red shows in reaches the terminal; so does the 256-colour form.
   vga.dac().WriteWriteIndex(0x04);
-  for (std::uint8_t v : {21, 0, 0}) vga.dac().WriteData(v);
+  for (std::uint8_t v : {std::uint8_t{21}, std::uint8_t{0}, std::uint8_t{0}})
+    vga.dac().WriteData(v);
   ComposeTerminalCells(vga, ColourDepth::kDirect, cells);
   EXPECT_EQ(At(cells, 1, 0).foreground, 0x550000u);
   ComposeTerminalCells(vga, ColourDepth::k256, cells);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -141,7 +142,7 @@ TEST_F(GlyphOnScreen, EraseBlanksTheBoxTheWidthSays) {
 }
 
 TEST_F(GlyphOnScreen, CodesOfWidthZeroWriteNothing) {
-  for (GlyphCode code : {0, 38, 45, 46, 48, 49, 100, 101}) {
+  for (GlyphCode code : std::array<GlyphCode, 8>{0, 38, 45, 46, 48, 49, 100, 101}) {
     DrawGlyph(30, 30, code);
     EraseGlyph(30, 30, code);
   }

@@ -124,7 +124,9 @@ int main(int argc, char** argv) {
       RealClockHost host({kD, kEnter, kSpace, kEsc}, pause_ms);
       int code = RunViewer(host);
       // Key reads: D, Enter, the prompt, Esc; the display runs from the Enter to the prompt.
-      double ms = host.asked_us.size() >= 3 ? (host.asked_us[2] - host.given_us[1]) / 1000.0 : -1;
+      double ms = host.asked_us.size() >= 3
+                      ? static_cast<double>(host.asked_us[2] - host.given_us[1]) / 1000.0
+                      : -1;
       double upper = 1.05 * static_cast<double>(n) + 50;
       bool in_range = code == 0 && ms >= static_cast<double>(n) && ms <= upper;
       all_in_range = all_in_range && in_range;
