@@ -1,6 +1,7 @@
-# Every folder lists its sources by name. So that a file added to a folder but to no list is not
-# silently left out of the build (a test that never runs), the configuration stops naming it.
-# Folders the build does not enter (bench/ or fuzz/ when they are off) are not looked at.
+# Every folder lists its sources and its subfolders by name. So that a file or a folder added but
+# named in no list is not silently left out of the build (a test that never runs), the
+# configuration stops naming it. qor_check_sources_listed(OPTIONAL dir...) names the top-level
+# folders the build enters only when asked (bench/, fuzz/); when it does not, they are not looked at.
 function(qor_build_dirs dir out)
   set(dirs ${dir})
   get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -12,7 +13,21 @@ function(qor_build_dirs dir out)
 endfunction()
 
 function(qor_check_sources_listed)
+  cmake_parse_arguments(C "" "" "OPTIONAL" ${ARGN})
   qor_build_dirs(${PROJECT_SOURCE_DIR} dirs)
+  set(unlisted)
+  foreach(dir IN LISTS dirs)
+    file(GLOB children LIST_DIRECTORIES true ${dir}/*)
+    foreach(child IN LISTS children)
+      cmake_path(GET child FILENAME name)
+      if(EXISTS ${child}/CMakeLists.txt AND NOT child IN_LIST dirs)
+        if(NOT (dir STREQUAL PROJECT_SOURCE_DIR AND name IN_LIST C_OPTIONAL))
+          cmake_path(RELATIVE_PATH child BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+          list(APPEND unlisted ${child}/)
+        endif()
+      endif()
+    endforeach()
+  endforeach()
   set(listed)
   foreach(dir IN LISTS dirs)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -28,7 +43,6 @@ function(qor_check_sources_listed)
     endforeach()
   endforeach()
   list(REMOVE_ITEM dirs ${PROJECT_SOURCE_DIR})
-  set(unlisted)
   foreach(dir IN LISTS dirs)
     file(GLOB_RECURSE found LIST_DIRECTORIES false ${dir}/*.cpp)
     foreach(file IN LISTS found)
@@ -41,6 +55,6 @@ function(qor_check_sources_listed)
   if(unlisted)
     list(REMOVE_DUPLICATES unlisted)
     list(JOIN unlisted "\n  " names)
-    message(FATAL_ERROR "Sources in no target's list (add each to its folder's CMakeLists.txt):\n  ${names}")
+    message(FATAL_ERROR "Sources or folders in no list (add each to the CMakeLists.txt of the folder above):\n  ${names}")
   endif()
 endfunction()
