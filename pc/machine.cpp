@@ -1,7 +1,10 @@
 #include "pc/machine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "pc/console/dos_output.h"
 
@@ -49,6 +52,7 @@ Pc::Pc(Host& host, std::string_view program_name, std::size_t heap_bytes)
 Pc::~Pc() = default;
 
 void Pc::EnableInterrupts() {
+  SendPendingOutput();
   interrupts_enabled_ = true;
   for (KeyStroke k : held_keys_) keyboard_.Press(k);
   held_keys_.clear();
@@ -57,6 +61,7 @@ void Pc::EnableInterrupts() {
 }
 
 void Pc::DeliverKey(KeyStroke key) {
+  SendPendingOutput();
   if (interrupts_enabled_) {
     keyboard_.Press(key);
   } else {
@@ -65,6 +70,7 @@ void Pc::DeliverKey(KeyStroke key) {
 }
 
 void Pc::DeliverCtrlBreak() {
+  SendPendingOutput();
   if (interrupts_enabled_) {
     keyboard_.PressCtrlBreak();
   } else {
@@ -73,14 +79,17 @@ void Pc::DeliverCtrlBreak() {
 }
 
 std::uint8_t Pc::In(std::uint16_t port) {
+  SendPendingOutput();
   return vga_.In(port);
 }
 
 void Pc::Out(std::uint16_t port, std::uint8_t value) {
+  SendPendingOutput();
   vga_.Out(port, value);
 }
 
 std::uint8_t Pc::NextKey() {
+  SendPendingOutput();
   is_wait_run_open_ = false;
   host_.Snapshot(SnapshotReason::kKeyRead);
   std::uint8_t code;
@@ -103,6 +112,7 @@ std::uint8_t Pc::NextKey() {
 }
 
 bool Pc::KeyWaiting() {
+  SendPendingOutput();
   is_wait_run_open_ = false;
   host_.Snapshot(SnapshotReason::kKeyTest);
   bool waiting = pending_scan_.has_value();
@@ -115,6 +125,7 @@ bool Pc::KeyWaiting() {
 }
 
 void Pc::WaitMs(std::uint32_t ms) {
+  SendPendingOutput();
   host_.Trace("wait " + std::to_string(ms));
   if (ms >= 100) host_.Snapshot(SnapshotReason::kWait);
   std::uint64_t now = host_.now_us();
@@ -127,11 +138,17 @@ void Pc::WaitMs(std::uint32_t ms) {
   is_wait_run_open_ = true;
 }
 
-void Pc::DosPutChar(std::uint8_t c) {
-  console_->PutChar(c);
+void Pc::SendOutput() {
+  // Taken out first: the keyboard check on the way may end the program, and its report must not
+  // send these bytes a second time.
+  std::array<std::uint8_t, 64> bytes;
+  std::size_t size = std::exchange(pending_output_size_, 0);
+  std::copy_n(pending_output_.begin(), size, bytes.begin());
+  console_->Write(std::span(bytes.data(), size));
 }
 
 void Pc::DosKeyboardCheck() {
+  SendPendingOutput();
   if (!keyboard_.has_key()) host_.SupplyKey(KeyDemand::kPeek);
   if (keyboard_.is_break_pending()) {
     keyboard_.Flush();
@@ -186,6 +203,7 @@ std::string Pc::ErrorLocation(const CodeLocation& where) {
 }
 
 void Pc::ConsoleLine(std::string_view line) {
+  SendPendingOutput();
   bool text_mode = !vga_.is_graphics_mode();
   if (text_mode) {
     for (char c : line) vga_.Teletype(static_cast<std::uint8_t>(c));
@@ -209,6 +227,7 @@ void Pc::Break() {
 }
 
 void Pc::End(int exit_code) {
+  SendPendingOutput();
   throw ProgramEnd{exit_code};
 }
 

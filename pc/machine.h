@@ -9,6 +9,8 @@
 //   KeyWaiting      INT 16h AH=01h
 //   WaitMs          the run-time library's millisecond delay
 //   DosPutChar      INT 21h AH=02h: DOS character output through the ANSI console driver
+//                   (bytes a program sends one by one are handed down the road a block at a
+//                   time: see SendPendingOutput)
 //   DosKeyboardCheck  DOS's look at the keyboard, made during character output and, as with
 //                   BREAK ON, between the blocks of a file read
 //   AllocateHeap    the run-time library's heap
@@ -18,6 +20,7 @@
 // The PC reports what a capture needs (mode sets, program DAC writes, waits, key codes,
 // snapshot points, the exit) to its host, which alone knows the real or virtual clock.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "pc/code_location.h"
+#include "pc/console/dos_output.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/retrace.h"
@@ -33,8 +37,6 @@
 #include "pc/vga.h"
 
 namespace pc {
-
-class DosConsole;
 
 // Thrown to end the program; only the top of the program's run catches it.
 struct ProgramEnd {
@@ -53,17 +55,33 @@ class Pc {
   Pc& operator=(const Pc&) = delete;
 
   Host& host() { return host_; }
-  Vga& vga() { return vga_; }
-  const Vga& vga() const { return vga_; }
-  Keyboard& keyboard() { return keyboard_; }
-  TextWriter& text() { return text_; }
-  DosConsole& console() { return *console_; }
+  // Each way to look at or change the machine's state from outside first sends the pending
+  // console output, so that nobody ever sees the screen without the bytes written before.
+  Vga& vga() {
+    SendPendingOutput();
+    return vga_;
+  }
+  Keyboard& keyboard() {
+    SendPendingOutput();
+    return keyboard_;
+  }
+  TextWriter& text() {
+    SendPendingOutput();
+    return text_;
+  }
+  DosConsole& console() {
+    SendPendingOutput();
+    return *console_;
+  }
   std::uint64_t now_us() const { return host_.now_us(); }
   // The frame the display is drawing now (drives blinking).
   std::uint64_t frame_number() const { return Retrace::FrameAt(now_us()); }
 
   // CPU.
-  void DisableInterrupts() { interrupts_enabled_ = false; }
+  void DisableInterrupts() {
+    SendPendingOutput();
+    interrupts_enabled_ = false;
+  }
   void EnableInterrupts();
   bool are_interrupts_enabled() const { return interrupts_enabled_; }
   // A key the host saw: into the BIOS queue, or held until interrupts are enabled again.
@@ -73,13 +91,29 @@ class Pc {
   // Ports and BIOS.
   std::uint8_t In(std::uint16_t port);
   void Out(std::uint16_t port, std::uint8_t value);
-  void Int10(Registers& r) { vga_.Int10(r); }
+  void Int10(Registers& r) {
+    SendPendingOutput();
+    vga_.Int10(r);
+  }
 
   // Run-time library services.
   std::uint8_t NextKey();
   bool KeyWaiting();
   void WaitMs(std::uint32_t ms);
-  void DosPutChar(std::uint8_t c);
+  void DosPutChar(std::uint8_t c) {
+    pending_output_[pending_output_size_++] = c;
+    if (pending_output_size_ == console_->bytes_to_keyboard_check() || c == 0x09) SendOutput();
+  }
+  // The bytes DosPutChar has collected, down DOS's road (DosConsole::Write, which goes through
+  // them as one by one). Collecting is safe because nothing can tell: the bytes are sent at the
+  // latest with the one DOS looks at the keyboard before (a TAB, whose blanks count towards that
+  // look, at once), so the look happens in the same DosPutChar as byte by byte, and a Ctrl-C there
+  // ends the program at the same point; and every service that waits, reads or tests a key, draws,
+  // touches a port, the screen or the keyboard, or ends the program sends the pending bytes first.
+  // The program's end calls it too.
+  void SendPendingOutput() {
+    if (pending_output_size_ != 0) SendOutput();
+  }
   // Looks at the keyboard without taking an ordinary key: a Ctrl-Break or Ctrl-C ends the program
   // ("^C"), Ctrl-S pauses until the next key, Ctrl-P is taken. The host is serviced there, so its
   // signals act too.
@@ -102,6 +136,7 @@ class Pc {
 
  private:
   void ConsoleLine(std::string_view line);
+  void SendOutput();
 
   Host& host_;
   Vga vga_;
@@ -109,6 +144,8 @@ class Pc {
   Keyboard keyboard_;
   TextWriter text_;
   std::unique_ptr<DosConsole> console_;
+  std::array<std::uint8_t, 64> pending_output_;
+  std::size_t pending_output_size_ = 0;
   bool interrupts_enabled_ = true;
   std::vector<KeyStroke> held_keys_;
   bool held_break_ = false;

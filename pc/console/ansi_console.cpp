@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/console/ordinary_bytes.h"
+
 namespace pc {
 
 namespace {
@@ -20,6 +22,51 @@ int MoveCount(const AnsiCommand& command) {
 }
 
 }  // namespace
+
+void AnsiConsole::Write(std::span<const std::uint8_t> bytes) {
+  const std::uint8_t* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    std::size_t done = WriteGlyphRun(next, left);
+    if (done == 0) {
+      parser_.Feed(*next, *this);
+      done = 1;
+    }
+    next += done;
+    left -= done;
+  }
+}
+
+std::size_t AnsiConsole::WriteGlyphRun(const std::uint8_t* bytes, std::size_t size) {
+  if (parser_.state() != AnsiParser::State::kText) return 0;
+  const BiosVideoData& bios = vga_.bios();
+  int page = bios.active_page & 7;
+  int column = bios.cursor_column(page);
+  int row = bios.cursor_row(page);
+  // The glyph in the last column moves the cursor on by the rules of AfterLastColumn. The BIOS
+  // keeps the cursor column in one byte, so on a screen wider than that the cursor wraps to 0
+  // one glyph before; both go byte by byte.
+  int last_column = std::min<int>(bios.columns, 256) - 1;
+  if (column >= last_column) return 0;
+  std::size_t n =
+      OrdinaryRunLength(bytes, std::min(size, static_cast<std::size_t>(last_column - column)));
+  if (n == 0) return 0;
+  if (!vga_.is_graphics_mode()) {
+    auto memory = vga_.text_memory();
+    std::size_t at =
+        (static_cast<std::size_t>(page) * bios.page_size +
+         (static_cast<std::size_t>(row) * bios.columns + static_cast<std::size_t>(column)) * 2) %
+        memory.size();
+    if (at + 2 * n > memory.size()) return 0;
+    std::uint8_t* cell = memory.data() + at;
+    for (std::size_t i = 0; i < n; ++i) {
+      cell[2 * i] = bytes[i];
+      cell[2 * i + 1] = attribute_;
+    }
+  }
+  vga_.SetCursorPosition(page, column + static_cast<int>(n), row);
+  return n;
+}
 
 AnsiConsole::Screen AnsiConsole::ReadBios() const {
   const BiosVideoData& bios = vga_.bios();

@@ -5,10 +5,11 @@
 // (one cell, CX=1), AH=0Eh teletype (the bell, and the line feed outside text modes), AH=06h
 // scroll up (erasing the screen and the rest of a line), AH=00h mode set (ESC[=3h). Scrolling in
 // text mode it does itself, moving the rows in screen memory (segment 0xB800).
-// It reads the BIOS data area for every byte: video mode (0040:0049), columns (0040:004A), active
-// page (0040:0062), that page's cursor (0040:0050) and the row count (0040:0084 + 1). The driver
-// keeps no cursor of its own, so cursor moves a program makes through the BIOS are honoured, and
-// it follows the BIOS row count: in 50-line mode, text scrolls at row 50.
+// It reads the BIOS data area for every byte (for every run of ordinary bytes, see Write): video
+// mode (0040:0049), columns (0040:004A), active page (0040:0062), that page's cursor (0040:0050)
+// and the row count (0040:0084 + 1). The driver keeps no cursor of its own, so cursor moves a
+// program makes through the BIOS are honoured, and it follows the BIOS row count: in 50-line mode,
+// text scrolls at row 50.
 //
 // Its own state (attribute, wrap switch, saved position, parser state) is set at load and kept
 // until the machine is switched off: no mode set or program start resets it, so the last colour of
@@ -33,11 +34,19 @@ class AnsiConsole {
 
   explicit AnsiConsole(Vga& vga) : vga_(vga) {}
 
-  // One byte of output (INT 29h, and each byte of a device write).
+  // One byte of output (INT 29h).
   void Write(std::uint8_t byte) { parser_.Feed(byte, *this); }
-  void Write(std::span<const std::uint8_t> bytes) {
-    for (std::uint8_t b : bytes) parser_.Feed(b, *this);
-  }
+  // A device write: the bytes in order, exactly as if written one by one, but runs of ordinary
+  // text go into screen memory a run at a time (WriteGlyphRun).
+  void Write(std::span<const std::uint8_t> bytes);
+
+  // The ordinary bytes (ordinary_bytes.h) at the start of `bytes[0, size)` that fit on the
+  // cursor's row before its last column, when the parser is in ordinary text: written to screen
+  // memory in one go and the cursor moved once, as the glyph-by-glyph way leaves them. Returns how
+  // many bytes it took; 0 when the next byte has to go the byte-by-byte way (it needs attention,
+  // the parser is inside a sequence, the cursor is in the last column, or the cells would wrap
+  // around the end of screen memory).
+  std::size_t WriteGlyphRun(const std::uint8_t* bytes, std::size_t size);
 
   // The attribute of written characters, of the scroll fill and of erased cells (SGR sets it).
   std::uint8_t attribute() const { return attribute_; }

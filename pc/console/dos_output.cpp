@@ -2,11 +2,34 @@
 
 #include "pc/console/dos_output.h"
 
+#include <algorithm>
+
 namespace pc {
 
 void DosConsole::PutTab() {
   int blanks = 8 - carpos_ % 8;
   for (int i = 0; i < blanks; ++i) Output(' ');
+}
+
+void DosConsole::Write(std::span<const std::uint8_t> bytes) {
+  const std::uint8_t* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    // The byte that makes the 64th goes by itself, after the check.
+    std::size_t before_check = kKeyboardCheckInterval - 1 - bytes_since_check_;
+    std::size_t done =
+        before_check == 0 ? 0 : driver_.WriteGlyphRun(next, std::min(left, before_check));
+    if (done > 0) {
+      // Every ordinary byte counts one column; the count wraps in its byte.
+      carpos_ = static_cast<std::uint8_t>(carpos_ + done);
+      bytes_since_check_ = static_cast<std::uint8_t>(bytes_since_check_ + done);
+    } else {
+      PutChar(*next);
+      done = 1;
+    }
+    next += done;
+    left -= done;
+  }
 }
 
 void DosConsole::CheckKeyboard() {

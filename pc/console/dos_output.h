@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "pc/console/ansi_console.h"
 #include "pc/vga.h"
@@ -36,6 +37,13 @@ class DosConsole {
     }
   }
 
+  // INT 21h AH=40h on the console handle in cooked mode: every byte as PutChar would take it, in
+  // order, with the keyboard check at the same bytes. Runs of ordinary bytes between two bytes
+  // that need attention (a control byte, ESC, the byte the keyboard check comes before, the glyph
+  // in the last column) go to the driver a run at a time, the column count brought up to date
+  // once per run.
+  void Write(std::span<const std::uint8_t> bytes);
+
   // Called before every 64th byte goes to the driver: DOS's look at the keyboard, which takes no
   // key but may act on a Ctrl-C, Ctrl-S or Ctrl-P waiting there (and may end the program, in which
   // case that byte is never shown). The counts are up to date when it runs, so it may itself write
@@ -46,6 +54,11 @@ class DosConsole {
   const AnsiConsole& driver() const { return driver_; }
   // DOS's column count.
   std::uint8_t carpos() const { return carpos_; }
+  // How many bytes go down the road before the next keyboard check, the one it comes before
+  // included (1 to 64).
+  std::size_t bytes_to_keyboard_check() const {
+    return static_cast<std::size_t>(kKeyboardCheckInterval - bytes_since_check_);
+  }
 
  private:
   void PutTab();

@@ -86,6 +86,8 @@ int Run(const ProgramInfo& info, void (*program)(Pc&)) {
     Pc pc(*host, info.name, heap);
     try {
       program(pc);
+      // Output still on its way belongs to the program's run: a Ctrl-C waiting for it ends it.
+      pc.SendPendingOutput();
     } catch (const ProgramEnd& end) {
       exit_code = end.exit_code;
     }

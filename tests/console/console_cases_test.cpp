@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -135,12 +136,8 @@ namespace {
 
 class ConsoleCase : public testing::TestWithParam<Case> {};
 
-TEST_P(ConsoleCase, Runs) {
-  const Case& c = GetParam();
-  if (c.file == "unreadable") FAIL() << c.name;
-  SCOPED_TRACE(c.file + ".test:" + std::to_string(c.line) + ": " + c.name);
-
-  pc::Vga vga;
+// A fresh screen as the case starts it.
+void PrepareScreen(const Case& c, pc::Vga& vga) {
   if (c.rows == 50) SetFiftyLines(vga);
   if (c.page != 0) vga.SelectPage(c.page);
   if (c.fill) {
@@ -154,6 +151,102 @@ TEST_P(ConsoleCase, Runs) {
     vga.SetCursorPosition(vga.bios().active_page, c.start_cursor->first - 1,
                           c.start_cursor->second - 1);
   }
+}
+
+// The case's actions other than pushes: what a program does through the BIOS in between.
+void RunBiosAction(const Action& a, pc::Vga& vga) {
+  switch (a.kind) {
+    case Action::Kind::kMove:
+      vga.SetCursorPosition(vga.bios().active_page, a.column - 1, a.row - 1);
+      break;
+    case Action::Kind::kResetMode:
+      vga.SetMode(3);
+      break;
+    case Action::Kind::kFiftyLines:
+      SetFiftyLines(vga);
+      break;
+    case Action::Kind::kPush:
+      break;
+  }
+}
+
+// Everything a case's bytes leave behind, and what each keyboard check saw.
+struct Outcome {
+  std::vector<std::uint8_t> memory;
+  pc::BiosVideoData bios;
+  std::uint16_t crtc_cursor = 0;
+  int carpos = 0;
+  int attribute = 0;
+  bool wrap_on = false;
+  std::string parser_state;
+  std::vector<std::string> checks;  // column, count and screen at each check
+};
+
+// The case's pushes byte by byte (PutChar, or the driver's one-byte write for raw cases) or each
+// push as one write, which takes runs of text the fast way.
+Outcome RunPushes(const Case& c, bool as_writes) {
+  pc::Vga vga;
+  PrepareScreen(c, vga);
+  pc::DosConsole console(vga);
+  Outcome out;
+  console.check_keyboard = [&] {
+    auto memory = vga.text_memory();
+    out.checks.push_back(std::to_string(vga.bios().cursor_column(vga.bios().active_page)) + " " +
+                         std::to_string(console.carpos()) + " " +
+                         std::to_string(std::hash<std::string_view>{}(std::string_view(
+                             reinterpret_cast<const char*>(memory.data()), memory.size()))));
+  };
+  for (const Action& a : c.actions) {
+    if (a.kind != Action::Kind::kPush) {
+      RunBiosAction(a, vga);
+      continue;
+    }
+    std::span bytes(reinterpret_cast<const std::uint8_t*>(a.bytes.data()), a.bytes.size());
+    if (as_writes) {
+      c.raw ? console.driver().Write(bytes) : console.Write(bytes);
+    } else {
+      for (std::uint8_t b : bytes) c.raw ? console.driver().Write(b) : console.PutChar(b);
+    }
+  }
+  auto memory = vga.text_memory();
+  out.memory.assign(memory.begin(), memory.end());
+  out.bios = vga.bios();
+  out.crtc_cursor = vga.crtc().cursor_location;
+  out.carpos = console.carpos();
+  out.attribute = console.driver().attribute();
+  out.wrap_on = console.driver().is_wrap_on();
+  out.parser_state = StateName(console.driver().parser_state());
+  return out;
+}
+
+// A push written as one write leaves everything exactly as the same bytes one by one.
+TEST_P(ConsoleCase, WritesAsByteByByte) {
+  const Case& c = GetParam();
+  if (c.file == "unreadable") FAIL() << c.name;
+  Outcome bytes = RunPushes(c, false);
+  Outcome writes = RunPushes(c, true);
+  EXPECT_EQ(writes.checks, bytes.checks) << "keyboard checks (column, count, screen)";
+  EXPECT_EQ(writes.bios.cursor, bytes.bios.cursor) << "BIOS cursors";
+  EXPECT_EQ(writes.crtc_cursor, bytes.crtc_cursor) << "CRTC cursor location";
+  EXPECT_EQ(writes.carpos, bytes.carpos) << "DOS column count";
+  EXPECT_EQ(writes.attribute, bytes.attribute);
+  EXPECT_EQ(writes.wrap_on, bytes.wrap_on);
+  EXPECT_EQ(writes.parser_state, bytes.parser_state);
+  EXPECT_EQ(writes.bios.rows_minus_one, bytes.bios.rows_minus_one);
+  EXPECT_EQ(writes.bios.video_mode, bytes.bios.video_mode);
+  auto [w, b] = std::mismatch(writes.memory.begin(), writes.memory.end(), bytes.memory.begin());
+  EXPECT_TRUE(w == writes.memory.end())
+      << "screen memory differs first at offset " << (w - writes.memory.begin()) << ": " << Hex(*w)
+      << ", byte by byte " << Hex(*b);
+}
+
+TEST_P(ConsoleCase, Runs) {
+  const Case& c = GetParam();
+  if (c.file == "unreadable") FAIL() << c.name;
+  SCOPED_TRACE(c.file + ".test:" + std::to_string(c.line) + ": " + c.name);
+
+  pc::Vga vga;
+  PrepareScreen(c, vga);
 
   pc::DosConsole console(vga);
   std::vector<KeyboardCheck> checks;
@@ -175,14 +268,8 @@ TEST_P(ConsoleCase, Runs) {
           }
         }
         break;
-      case Action::Kind::kMove:
-        vga.SetCursorPosition(vga.bios().active_page, a.column - 1, a.row - 1);
-        break;
-      case Action::Kind::kResetMode:
-        vga.SetMode(3);
-        break;
-      case Action::Kind::kFiftyLines:
-        SetFiftyLines(vga);
+      default:
+        RunBiosAction(a, vga);
         break;
     }
   }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pc/host/headless/headless_host.h"
@@ -113,6 +116,68 @@ TEST(Machine, DosOutputCheckActsOnCtrlBreakAndNeverEndsAScript) {
     Pc pc(host, "t");
     for (int i = 0; i < 200; ++i) pc.DosPutChar('x');
     EXPECT_EQ(pc.keyboard().Peek(), (KeyStroke{'k', 0x25}));  // an ordinary key stays queued
+  }
+}
+
+// A fingerprint of the text screen.
+std::size_t ScreenHash(const Vga& vga) {
+  auto memory = vga.text_memory();
+  return std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(memory.data()), memory.size()));
+}
+
+// The machine hands what a program sends byte by byte down DOS's road a block at a time; DOS's
+// look at the keyboard must still come during the same DosPutChar call as when each byte went
+// down alone, with the same screen, and a Ctrl-Break there must end the program at that call.
+TEST(Machine, DosOutputReachesEveryKeyboardCheckAsByteByByte) {
+  struct CheckingHost : RecordingHost {
+    using RecordingHost::RecordingHost;
+    void SupplyKey(KeyDemand demand) override {
+      if (demand == KeyDemand::kPeek) seen.push_back({calls, ScreenHash(pc->vga())});
+      RecordingHost::SupplyKey(demand);
+    }
+    Pc* pc = nullptr;
+    int calls = 0;  // DosPutChar calls so far, the one running included
+    std::vector<std::pair<int, std::size_t>> seen;
+  };
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += "ab\tc\x1B[1;3" + std::to_string(i % 8) + "mdefgh\r\n" + std::string(i, 'x');
+  for (const char* keys : {"", "{CtrlBreak}"}) {
+    SCOPED_TRACE(keys);
+    // Byte by byte: the road alone, on a copy of the machine's screen.
+    CheckingHost host(Keys(keys));
+    Pc pc(host, "t");
+    host.pc = &pc;
+    Vga alone = pc.vga();
+    DosConsole road(alone);
+    int call = 0;
+    std::vector<std::pair<int, std::size_t>> want;
+    road.check_keyboard = [&] { want.push_back({call, ScreenHash(alone)}); };
+    for (char c : text) {
+      ++call;
+      road.PutChar(static_cast<std::uint8_t>(c));
+    }
+    ASSERT_GT(want.size(), 10u);
+
+    int exit_code = ExitCodeOf([&] {
+      for (char c : text) {
+        ++host.calls;
+        pc.DosPutChar(static_cast<std::uint8_t>(c));
+      }
+      pc.SendPendingOutput();
+    });
+    if (*keys == '\0') {
+      EXPECT_EQ(exit_code, -1);
+      EXPECT_EQ(host.seen, want);
+      EXPECT_EQ(ScreenHash(pc.vga()), ScreenHash(alone));
+    } else {
+      // The first check finds the Ctrl-Break: nothing after the byte it comes before is sent.
+      EXPECT_EQ(exit_code, 255);
+      ASSERT_EQ(host.seen.size(), 1u);
+      EXPECT_EQ(host.seen[0], want[0]);
+      EXPECT_EQ(host.calls, want[0].first);
+    }
   }
 }
 

@@ -60,7 +60,7 @@ class QorgenMachine : public testing::Test {
   }
 
   // The DAC as 768 bytes.
-  Palette Dac() const {
+  Palette Dac() {
     Palette p{};
     const auto& entries = pc_.vga().dac().entries();
     for (int i = 0; i < 256; ++i) {

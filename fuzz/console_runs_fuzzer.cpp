@@ -1,0 +1,113 @@
+// Differential fuzzing of DOS character output: the same bytes down the road one by one
+// (PutChar) and as writes of arbitrary lengths (Write, which takes runs of ordinary text the fast
+// way) must leave the same screen memory, BIOS and CRTC cursors, DOS column count and driver
+// state, and every keyboard check must come at the same point and see the same screen. A check
+// may end the output as a Ctrl-C does, after writing through the road itself.
+//
+// Input: four setup bytes (rows and page, start cursor column and row, row width, how the
+// bytes are cut into writes and which check ends the output), then the bytes sent.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "pc/console/dos_output.h"
+#include "pc/vga.h"
+
+namespace {
+
+struct Stop {};
+
+struct Outcome {
+  std::vector<std::size_t> checks;  // a fingerprint of what each keyboard check saw
+  std::vector<std::uint8_t> memory;
+  pc::BiosVideoData bios;
+  std::uint16_t crtc_cursor = 0;
+  std::uint8_t carpos = 0;
+  std::uint8_t attribute = 0;
+  bool wrap_on = false;
+  pc::AnsiParser::State state = pc::AnsiParser::State::kText;
+};
+
+class Lcg {
+ public:
+  explicit Lcg(std::uint32_t seed) : state_(seed) {}
+  std::size_t Below(std::size_t n) {
+    state_ = state_ * 1664525u + 1013904223u;
+    return (state_ >> 8) % n;
+  }
+
+ private:
+  std::uint32_t state_;
+};
+
+Outcome Run(const std::uint8_t* setup, std::span<const std::uint8_t> bytes, bool as_writes) {
+  pc::Vga vga;
+  if (setup[0] & 1) vga.Load8x8Font();
+  vga.SelectPage((setup[0] >> 1) & 7);
+  if (setup[0] & 0x10) vga.SetMode(0x13);
+  // Widths the BIOS keeps for 80- and 40-column text, and the narrowest rows.
+  static constexpr std::uint16_t kWidths[] = {80, 80, 80, 80, 80, 40, 1, 2};
+  vga.bios().columns = kWidths[setup[2] & 7];
+  vga.SetCursorPosition(vga.bios().active_page, setup[1] % 90, (setup[1] >> 4) + (setup[2] >> 3));
+  int stop_at = setup[3] >> 4;  // 0: no check ends the output
+
+  pc::DosConsole console(vga);
+  Outcome out;
+  console.check_keyboard = [&] {
+    auto memory = vga.text_memory();
+    std::size_t seen = std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(memory.data()), memory.size()));
+    seen ^= std::size_t{vga.crtc().cursor_location} << 1;
+    seen ^= std::size_t{console.carpos()} << 20;
+    out.checks.push_back(seen);
+    if (static_cast<int>(out.checks.size()) == stop_at) {
+      for (char c : std::string_view("^C\r\n")) console.PutChar(static_cast<std::uint8_t>(c));
+      throw Stop{};
+    }
+  };
+  try {
+    if (as_writes) {
+      Lcg cuts(setup[3]);
+      std::size_t at = 0;
+      while (at < bytes.size()) {
+        std::size_t n = std::min(bytes.size() - at, 1 + cuts.Below(200));
+        console.Write(bytes.subspan(at, n));
+        at += n;
+      }
+    } else {
+      for (std::uint8_t b : bytes) console.PutChar(b);
+    }
+  } catch (const Stop&) {
+  }
+  auto memory = vga.text_memory();
+  out.memory.assign(memory.begin(), memory.end());
+  out.bios = vga.bios();
+  out.crtc_cursor = vga.crtc().cursor_location;
+  out.carpos = console.carpos();
+  out.attribute = console.driver().attribute();
+  out.wrap_on = console.driver().is_wrap_on();
+  out.state = console.driver().parser_state();
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  std::span<const std::uint8_t> bytes(data + 4, size - 4);
+  Outcome one = Run(data, bytes, false);
+  Outcome runs = Run(data, bytes, true);
+  bool same = one.checks == runs.checks && one.memory == runs.memory &&
+              one.bios.cursor == runs.bios.cursor && one.crtc_cursor == runs.crtc_cursor &&
+              one.carpos == runs.carpos && one.attribute == runs.attribute &&
+              one.wrap_on == runs.wrap_on && one.state == runs.state &&
+              one.bios.video_mode == runs.bios.video_mode &&
+              one.bios.rows_minus_one == runs.bios.rows_minus_one;
+  if (!same) std::abort();
+  return 0;
+}
