@@ -32,6 +32,7 @@ Pc::Pc(Host& host, std::string_view program_name, std::size_t heap_bytes)
       text_(vga_),
       console_(std::make_unique<DosConsole>(vga_)),
       heap_left_(heap_bytes) {
+  vga_.set_history(&history_);
   // The screen a DOS user saw before the program took over.
   text_.attribute = 0x07;
   text_.Write("C:\\>");

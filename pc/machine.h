@@ -16,6 +16,7 @@
 //   AllocateHeap    the run-time library's heap
 //   RunTimeError    the run-time library's error exit: report, exit code, no restore
 //   DisableInterrupts / EnableInterrupts   CLI / STI: no keyboard interrupt runs in between
+// Beside them the PC keeps what no program sees: the text history (text_history.h).
 //
 // The PC reports what a capture needs (mode sets, program DAC writes, waits, key codes,
 // snapshot points, the exit) to its host, which alone knows the real or virtual clock.
@@ -33,6 +34,7 @@
 #include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/retrace.h"
+#include "pc/text_history.h"
 #include "pc/text_writer.h"
 #include "pc/vga.h"
 
@@ -72,6 +74,11 @@ class Pc {
   DosConsole& console() {
     SendPendingOutput();
     return *console_;
+  }
+  // The rows scrolled off the top of the text screen, for a host to show on request.
+  const TextHistory& history() {
+    SendPendingOutput();
+    return history_;
   }
   std::uint64_t now_us() const { return host_.now_us(); }
   // The frame the display is drawing now (drives blinking).
@@ -139,6 +146,7 @@ class Pc {
   void SendOutput();
 
   Host& host_;
+  TextHistory history_;
   Vga vga_;
   Retrace retrace_;
   Keyboard keyboard_;

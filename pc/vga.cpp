@@ -68,6 +68,7 @@ void Vga::SetMode(std::uint8_t al) {
   }
   SetCursorShape(6, 7);
   SyncCursorLocation();
+  StartHistoryAnew();
   if (on_mode_set) on_mode_set(mode);
 }
 
@@ -107,6 +108,15 @@ void Vga::ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bot
   int height = bottom - top + 1;
   if (lines <= 0 || lines > height) lines = height;
   int page = bios_.active_page;
+  // Rows leave the screen only from the top of a scroll over the whole width down to the last
+  // row; a blanking of all of it is a clear.
+  if (history_ != nullptr && top == 0 && left == 0 && right == columns - 1 && bottom == rows - 1) {
+    if (lines == height) {
+      history_->Clear();
+    } else {
+      for (int row = 0; row < lines; ++row) KeepRow(page, row);
+    }
+  }
   std::size_t width_bytes = static_cast<std::size_t>(right - left + 1) * 2;
   for (int row = top; row + lines <= bottom; ++row) {
     std::memmove(Cell(page, left, row), Cell(page, left, row + lines), width_bytes);
@@ -118,6 +128,22 @@ void Vga::ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bot
       cell[1] = attribute;
     }
   }
+}
+
+void Vga::KeepScrolledOffRow() {
+  if (history_ == nullptr || bios_.video_mode == 0x13) return;
+  KeepRow(bios_.active_page, 0);
+}
+
+void Vga::KeepRow(int page, int row) {
+  // Cell by cell: a page near the end of screen memory wraps around it.
+  std::array<std::uint8_t, TextHistory::kRowBytes> cells;
+  for (int column = 0; column < kTextColumns; ++column) {
+    const std::uint8_t* cell = Cell(page, column, row);
+    cells[2 * column] = cell[0];
+    cells[2 * column + 1] = cell[1];
+  }
+  history_->Push(cells);
 }
 
 void Vga::Teletype(std::uint8_t character) {

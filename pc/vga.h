@@ -20,6 +20,7 @@
 #include "pc/attribute.h"
 #include "pc/dac.h"
 #include "pc/registers.h"
+#include "pc/text_history.h"
 
 namespace pc {
 
@@ -122,6 +123,18 @@ class Vga {
   void Teletype(std::uint8_t character);
   void Load8x8Font();
 
+  // The history that keeps the rows scrolled off the top of the shown screen (text_history.h);
+  // none until the machine gives one, and none in a copy made for looking back.
+  void set_history(TextHistory* history) { history_ = history; }
+  const TextHistory* history() const { return history_; }
+  // The row leaving the top of the shown page as the screen scrolls up by one; the console
+  // driver, which moves screen memory itself, calls this before it does.
+  void KeepScrolledOffRow();
+  // The whole shown screen was blanked: the history starts anew.
+  void StartHistoryAnew() {
+    if (history_ != nullptr) history_->Clear();
+  }
+
   // Called at every mode set with the mode number, for the trace.
   std::function<void(std::uint8_t)> on_mode_set;
   // Reads the input status register (the retrace unit lives with the machine clock).
@@ -135,7 +148,9 @@ class Vga {
                                                        bios_.cursor_column(page));
   }
   std::uint8_t* Cell(int page, int column, int row);
+  void KeepRow(int page, int row);
 
+  TextHistory* history_ = nullptr;
   Dac dac_;
   AttributeController attribute_;
   CrtController crtc_;

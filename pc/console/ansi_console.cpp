@@ -103,6 +103,7 @@ void AnsiConsole::ScrollText(const Screen& s) {
     return;
   }
   std::uint8_t* page = memory.data() + start;
+  vga_.KeepScrolledOffRow();
   std::memmove(page, page + row_bytes, row_bytes * (s.rows - 1));
   std::uint8_t* last = page + row_bytes * (s.rows - 1);
   for (std::size_t i = 0; i < row_bytes; i += 2) {

@@ -16,6 +16,9 @@ KeyDown Stroke(std::uint8_t character, std::uint8_t scan) {
 KeyDown Only(KeyAction action) {
   return {action, {}};
 }
+KeyDown History(HistoryMove move) {
+  return {KeyAction::kHistory, {}, move};
+}
 
 TEST(TranslateKeyDown, PhysicalKeysGiveTheirBiosWords) {
   struct Row {
@@ -67,6 +70,12 @@ TEST(TranslateKeyDown, PhysicalKeysGiveTheirBiosWords) {
       {SDL_SCANCODE_INSERT, KMOD_NONE, Stroke(0, 82)},
       {SDL_SCANCODE_DELETE, KMOD_NONE, Stroke(0, 83)},
       {SDL_SCANCODE_UP, KMOD_LSHIFT, Stroke(0, 72)},
+      // Shift with the page keys looks back through the text history; the PC never sees them.
+      {SDL_SCANCODE_PAGEUP, KMOD_LSHIFT, History(HistoryMove::kPageBack)},
+      {SDL_SCANCODE_PAGEDOWN, KMOD_RSHIFT, History(HistoryMove::kPageForward)},
+      {SDL_SCANCODE_HOME, KMOD_LSHIFT, History(HistoryMove::kOldest)},
+      {SDL_SCANCODE_END, KMOD_LSHIFT, History(HistoryMove::kLive)},
+      {SDL_SCANCODE_PAGEUP, KMOD_LCTRL | KMOD_LSHIFT, Stroke(0, 73)},  // with Ctrl: the PC's
       {SDL_SCANCODE_F1, KMOD_NONE, Stroke(0, 59)},
       {SDL_SCANCODE_F5, KMOD_NONE, Stroke(0, 63)},
       {SDL_SCANCODE_F10, KMOD_NONE, Stroke(0, 68)},
@@ -115,6 +124,7 @@ TEST(TranslateKeyDown, PhysicalKeysGiveTheirBiosWords) {
     EXPECT_EQ(got.action, row.expected.action);
     EXPECT_EQ(got.stroke.character, row.expected.stroke.character);
     EXPECT_EQ(got.stroke.scan, row.expected.stroke.scan);
+    EXPECT_EQ(got.history, row.expected.history);
   }
 }
 

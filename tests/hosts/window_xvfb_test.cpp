@@ -511,6 +511,76 @@ TEST_F(WindowXvfbTest, QorgenClosedMidFadeEndsWithCtrlBreak) {
 }
 #endif
 
+#ifdef QORVIEW_BINARY
+// Polls `check` with fresh grabs until it holds or ten seconds pass.
+template <typename Check>
+bool WaitForPicture(Check check) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    if (check()) return true;
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  return check();
+}
+
+TEST_F(WindowXvfbTest, TheWheelAndShiftPgUpLookBackThroughTheHistoryAndAKeyReturns) {
+  auto xdotool = FindProgram("xdotool");
+  if (!xdotool) GTEST_SKIP() << "xdotool is not installed";
+  // A piece of 142 rows of full blocks: row 1 white, then blue, the last red. At the prompt the
+  // screen shows rows 118 to 142; rows 1 to 117 are in the history.
+  const fs::path art = dir_ / "art";
+  fs::create_directories(art);
+  std::string piece = "\x1b[1;37m" + std::string(80, '\xDB') + "\x1b[0;34m";
+  for (int r = 2; r <= 141; ++r) piece += std::string(80, '\xDB');
+  piece += "\x1b[0;31m" + std::string(79, '\xDB');
+  std::ofstream(art / "TALL.ANS", std::ios::binary) << piece;
+  std::ofstream(art / "CONFIG.DAT", std::ios::binary) << "TALL.ANS\r\n\r\n";
+  Start({QORVIEW_BINARY}, art);
+
+  // The top text row of the picture: 16 of the 400 lines, sampled in its middle.
+  auto row_middle = [&](int row) {
+    Grab g = GrabWindow();
+    return g.at(g.width / 2, g.height * (2 * row - 1) / 50);
+  };
+  auto top_row = [&] { return row_middle(1); };
+  auto is_white = [](Pixel p) { return p.r == 255 && p.g == 255 && p.b == 255; };
+  auto is_blue = [](Pixel p) { return p.r == 0 && p.g == 0 && p.b == 170; };
+  auto wheel_up = [&](int notches) {
+    std::string command = "DISPLAY=" + display_name_ + " " + *xdotool + " mousemove --window " +
+                          std::to_string(window_) + " 200 200 click --repeat " +
+                          std::to_string(notches) + " --delay 20 4";
+    return std::system(command.c_str()) == 0;
+  };
+
+  ASSERT_TRUE(Type("Return"));
+  ASSERT_TRUE(WaitForPicture([&] { return is_blue(top_row()); })) << "no display";
+  EXPECT_EQ(Title(), "qorview");
+
+  // Five pages of 24 rows reach past the top, where the view stops.
+  ASSERT_TRUE(Type("shift+Prior shift+Prior shift+Prior shift+Prior shift+Prior"));
+  EXPECT_TRUE(WaitForPicture([&] { return is_white(top_row()); }));
+  EXPECT_TRUE(WaitForPicture([&] { return Title() == "qorview - looking back, rows 1-25 of 142"; }))
+      << Title();
+  ASSERT_TRUE(Type("shift+End"));
+  EXPECT_TRUE(WaitForPicture([&] { return is_blue(top_row()) && Title() == "qorview"; }))
+      << Title();
+
+  // The wheel, three rows a notch: 40 notches reach the top too.
+  ASSERT_TRUE(wheel_up(40));
+  EXPECT_TRUE(WaitForPicture([&] { return is_white(top_row()); }));
+  EXPECT_NE(Title().find("looking back, rows 1-25 of 142"), std::string::npos) << Title();
+
+  // None of those keys reached the viewer, still at its prompt; a key for it returns the view
+  // to the live screen and goes on to the viewer, which takes it and shows the menu again.
+  EXPECT_TRUE(demo_->is_running());
+  ASSERT_TRUE(Type("space"));
+  EXPECT_TRUE(WaitForPicture([&] { return row_middle(12).is_black(); }));  // the menu
+  EXPECT_TRUE(WaitForPicture([&] { return Title() == "qorview"; })) << Title();
+  ASSERT_TRUE(Type("Escape"));
+  EXPECT_EQ(demo_->Wait(std::chrono::seconds(10)), 0);
+}
+#endif
+
 }  // namespace
 
 #else

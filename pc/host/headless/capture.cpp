@@ -64,6 +64,15 @@ void Capture::WriteFiles(const std::string& stem, const Vga& vga, std::uint64_t 
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
+  // The rows scrolled off the top of the screen, oldest first, when there are any.
+  if (const TextHistory* history = vga.history(); history != nullptr && history->rows() > 0) {
+    std::string path = directory_ + "/" + stem + ".history.bin";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+      std::vector<std::uint8_t> rows = history->Bytes();
+      std::fwrite(rows.data(), 1, rows.size(), f);
+      std::fclose(f);
+    }
+  }
   std::string error;
   if (!WritePng(directory_ + "/" + stem + ".png", ComposeFrame(vga, frame), error)) {
     std::fprintf(stderr, "capture: %s\n", error.c_str());

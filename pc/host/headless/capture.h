@@ -5,6 +5,8 @@
 //   NNNN.bin, NNNN.png  snapshots from 0001: the frame buffer (64,000 bytes) or the shown text
 //                       screen (4,000 or 8,000 bytes), then the 768 DAC bytes; the picture as
 //                       the frame composer makes it
+//   NNNN.history.bin    beside a snapshot when the text history holds rows: those rows, oldest
+//                       first, 160 bytes each (text_history.h)
 //   final.bin, final.png  the same when the program ends
 
 #include <cstdint>

@@ -24,6 +24,10 @@
 //                   "^C" and exit code 255 from inside whatever wait or key read it is in.
 //   the end         Finish closes the window and writes to standard output the console lines of
 //                   mode 0x13 and the text screen the program left (screen_echo.h).
+//   looking back   the mouse wheel and Shift+PgUp/PgDn/Home/End move a view over the text
+//                  history (history_view.h); the picture is then that view's, the title says
+//                  "looking back, rows A-B of N", and the first other key returns to the live
+//                  screen and goes to the PC.
 // PrintScreen saves the composed frame as qor-YYYYMMDD-HHMMSS.png in the current directory;
 // Alt+Enter toggles full screen on the desktop. The window's size is the user's: a mode switch
 // never changes it.
@@ -47,6 +51,7 @@
 #include <vector>
 
 #include "pc/frame.h"
+#include "pc/host/history_view.h"
 #include "pc/host/hosts.h"
 #include "pc/host/live_host.h"
 #include "pc/host/screen_echo.h"
@@ -174,6 +179,9 @@ class WindowHost final : public LiveHost {
   void ToggleFullScreen();
   void SaveScreen();
   void SetTitleNote(const std::string& note);
+  // The view over the text history moved: a fresh picture and title now.
+  void AfterHistoryMove();
+  void ShowTitle();
   void CloseWindow();
 
   std::string program_name_;
@@ -208,6 +216,8 @@ class WindowHost final : public LiveHost {
   std::optional<std::uint8_t> text_scan_;  // the scan code of the key held that types text
 
   std::uint64_t title_reset_us_ = kNever;
+  HistoryView history_view_;
+  std::string title_;  // the title shown, but for notes
 
   // For the end: console lines written in mode 0x13, failure details.
   HandBack hand_back_;
@@ -345,6 +355,16 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       HandleTextInput(event.text.text);
       break;
+    case SDL_MOUSEWHEEL: {
+      // Up (away from the user) looks back; "flipped" wheels report the other sign.
+      int notches = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches != 0) {
+        history_view_.Scroll(pc_->vga(), notches * HistoryView::kWheelRows);
+        AfterHistoryMove();
+      }
+      break;
+    }
     default:
       break;
   }
@@ -358,9 +378,20 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
     text_scan_.reset();
     if (down.action == KeyAction::kText) text_scan_ = down.stroke.scan;
   }
+  // Any key for the PC returns a view over the history to the live screen first.
+  const bool is_for_pc = down.action == KeyAction::kStroke || down.action == KeyAction::kText ||
+                         down.action == KeyAction::kCtrlBreak;
+  if (is_for_pc && !history_view_.is_live()) {
+    history_view_.ToLive();
+    AfterHistoryMove();
+  }
   switch (down.action) {
     case KeyAction::kNone:
     case KeyAction::kText:
+      break;
+    case KeyAction::kHistory:
+      history_view_.Move(pc_->vga(), down.history);
+      AfterHistoryMove();
       break;
     case KeyAction::kStroke:
       Deliver(down.stroke);
@@ -432,7 +463,8 @@ void WindowHost::Refresh() {
   }
   checked_frame_ = frame;
   is_check_due_ = false;
-  const Vga& vga = pc_->vga();
+  const Vga& vga = history_view_.Shown(pc_->vga());
+  ShowTitle();
   next_state_.Capture(vga, frame);
   auto phase_frame = next_state_.NextPhaseChange(frame);
   phase_change_us_ = phase_frame ? Retrace::FrameStartUs(*phase_frame) : kNever;
@@ -450,9 +482,25 @@ void WindowHost::RefreshIfDue() {
   if ((is_check_due_ && Retrace::FrameAt(now) != checked_frame_) || now >= phase_change_us_)
     Refresh();
   if (now >= title_reset_us_) {
-    SDL_SetWindowTitle(window_, program_name_.c_str());
     title_reset_us_ = kNever;
+    title_.clear();
+    ShowTitle();
   }
+}
+
+void WindowHost::AfterHistoryMove() {
+  checked_frame_ = kNever;  // the picture changed without a retrace
+  Refresh();
+  ShowTitle();
+}
+
+void WindowHost::ShowTitle() {
+  if (title_reset_us_ != kNever || window_ == nullptr) return;  // a note is showing
+  std::string title = program_name_;
+  if (!history_view_.is_live()) title += " - looking back, " + history_view_.Mark(pc_->vga());
+  if (title == title_) return;
+  title_ = title;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void WindowHost::Draw() {

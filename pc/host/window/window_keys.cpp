@@ -156,6 +156,20 @@ KeyDown TranslateKeyDown(SDL_Scancode key, std::uint16_t modifiers) {
   if (ctrl) return WithCtrl(key);
   if (left_alt) return WithAlt(key);
 
+  if (shift) {
+    switch (key) {
+      case SDL_SCANCODE_PAGEUP:
+        return {KeyAction::kHistory, {}, HistoryMove::kPageBack};
+      case SDL_SCANCODE_PAGEDOWN:
+        return {KeyAction::kHistory, {}, HistoryMove::kPageForward};
+      case SDL_SCANCODE_HOME:
+        return {KeyAction::kHistory, {}, HistoryMove::kOldest};
+      case SDL_SCANCODE_END:
+        return {KeyAction::kHistory, {}, HistoryMove::kLive};
+      default:
+        break;
+    }
+  }
   if (key == SDL_SCANCODE_TAB && shift) return Stroke({0, 0x0F});
   if (auto named = NamedStroke(key)) return Stroke(*named);
   for (const KeypadKey& k : kKeypadKeys) {

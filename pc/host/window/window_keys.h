@@ -6,14 +6,15 @@
 // scripts) and the character, for keys that type text, from the user's own keyboard layout: the
 // window's text input, turned into a CP437 code. Keys that type no text (Enter, Esc, Backspace,
 // Tab, the arrows and the other extended keys, Ctrl with a letter) get their whole word from the
-// physical key. Ctrl+C and Ctrl+Pause are Ctrl-Break. Alt+Enter and PrintScreen belong to the
-// window itself.
+// physical key. Ctrl+C and Ctrl+Pause are Ctrl-Break. Alt+Enter, PrintScreen and Shift with
+// PgUp, PgDn, Home or End (looking back through the text history) belong to the window itself.
 
 #include <SDL_keyboard.h>
 
 #include <cstdint>
 #include <optional>
 
+#include "pc/host/history_view.h"
 #include "pc/keyboard.h"
 
 namespace pc {
@@ -25,11 +26,13 @@ enum class KeyAction {
   kCtrlBreak,         // Ctrl-Break
   kToggleFullScreen,  // Alt+Enter
   kSaveScreen,        // PrintScreen
+  kHistory,           // Shift+PgUp/PgDn/Home/End: `history` moves the view
 };
 
 struct KeyDown {
   KeyAction action = KeyAction::kNone;
   KeyStroke stroke;
+  HistoryMove history = HistoryMove::kLive;
   bool operator==(const KeyDown&) const = default;
 };
 

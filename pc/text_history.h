@@ -1,0 +1,43 @@
+#pragma once
+// The rows that scrolled off the top of the text screen, kept so a host can let the user look
+// back at a piece taller than the screen. A program never sees them: they live outside screen
+// memory, and keeping them changes no timing.
+//
+// A row is kept when it leaves row 1 of the whole shown screen: a line feed or wrap on the last
+// row (the console driver, the BIOS teletype, the run-time library's text output) or a BIOS
+// scroll of the whole width down to the last row. The history starts anew when the whole screen
+// is cleared: at every mode set and at a blanking of the whole screen by the BIOS (AH=06h with
+// AL=0) or the console driver (ESC[2J). It holds kCapacityRows rows; beyond that the oldest go.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace pc {
+
+class TextHistory {
+ public:
+  static constexpr std::size_t kCapacityRows = 20'000;
+  static constexpr std::size_t kRowBytes = 160;  // 80 cells of character and attribute
+
+  // Keeps one row of 80 cells, dropping the oldest when full.
+  void Push(std::span<const std::uint8_t, kRowBytes> row);
+  void Clear();
+
+  std::size_t rows() const { return count_; }
+  // Row `i`, 0 the oldest kept.
+  std::span<const std::uint8_t, kRowBytes> Row(std::size_t i) const;
+  // How many times the history started anew: a host looking back returns to the live screen
+  // when this moves.
+  std::uint64_t clears() const { return clears_; }
+  // Every row kept, oldest first.
+  std::vector<std::uint8_t> Bytes() const;
+
+ private:
+  std::vector<std::uint8_t> ring_;  // grows up to kCapacityRows rows, then wraps
+  std::size_t first_ = 0;           // the oldest row's slot once the ring is full
+  std::size_t count_ = 0;
+  std::uint64_t clears_ = 0;
+};
+
+}  // namespace pc
