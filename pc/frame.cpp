@@ -63,7 +63,7 @@ void ComposeText(const Vga& vga, std::uint64_t frame, Image& out) {
       int fg = a & 0x0F;
       int bg = (a >> 4) & (attr.is_blink_enabled() ? 0x07 : 0x0F);
       bool hide_glyph = attr.is_blink_enabled() && (a & 0x80) && !blink_on;
-      bool ninth_repeats = attr.is_line_graphics_enabled() && ch >= 0xC0 && ch <= 0xDF;
+      bool ninth_repeats = attr.is_line_graphics_enabled() && IsLineGraphicsCharacter(ch);
       for (int line = 0; line < cell_height; ++line) {
         std::uint8_t bits = hide_glyph ? 0 : font[ch * cell_height + line];
         bool ninth = ninth_repeats && (bits & 0x01) != 0;

@@ -34,6 +34,12 @@ struct Image {
   bool operator==(const Image&) const = default;
 };
 
+// Whether the VGA repeats a character's 8th dot into the 9th when line graphics are on: the
+// characters C0-DF, where box lines and blocks reach the right edge to join the next cell.
+constexpr bool IsLineGraphicsCharacter(std::uint8_t code) {
+  return code >= 0xC0 && code <= 0xDF;
+}
+
 constexpr bool IsCursorBlinkOn(std::uint64_t frame) {
   return (frame / 8) % 2 == 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,7 +167,7 @@ pc::Image ChartPicture(int height, GlyphOf glyph) {
     std::vector<std::uint8_t> rows = glyph(code);
     for (int y = 0; y < height; ++y) {
       unsigned bits = rows[static_cast<std::size_t>(y)];
-      unsigned nine = bits << 1 | ((code >= 0xC0 && code <= 0xDF) ? (bits & 1) : 0);
+      unsigned nine = bits << 1 | ((code >= 0xC0 && code <= 0xDF) ? (bits & 1) : 0u);
       for (int x = 0; x < fontcheck::kCellWidth; ++x) {
         if (!((nine >> (8 - x)) & 1)) continue;
         std::size_t at = (static_cast<std::size_t>(cell.row * height + y) * 720 +
@@ -220,11 +221,38 @@ TEST(FontConv, CorrectSetsTheGlyphsThatDifferFromThePictureAndTheCheckSeesThem) 
       << run.output;
   fonttable::Table table = ReadTable(scratch / "table.txt", 8);
   for (int code = 0; code < 256; ++code) EXPECT_EQ(table.glyphs[code].rows, changed(code)) << code;
+  // The header's note lists the codes corrected now with those corrected before.
+  std::set<std::string> before, after;
+  auto listed = [](const fonttable::Table& t, std::set<std::string>& codes) {
+    bool in_note = false;
+    for (const std::string& line : t.comments) {
+      if (line.rfind("Then every glyph", 0) == 0) in_note = true;
+      std::istringstream words(line);
+      std::string word;
+      while (in_note && words >> word) {
+        if (word.rfind("0x", 0) == 0) codes.insert(word);
+      }
+    }
+  };
+  listed(original, before);
+  listed(table, after);
+  before.insert({"0x0A", "0x41", "0xC4"});
+  EXPECT_EQ(after, before);
+
+  // Once the table is the picture's, correcting again changes nothing.
+  std::string corrected = ReadFile(scratch / "table.txt");
+  Result again = RunTool(QOR_FONTCONV " correct 8 " + (scratch / "table.txt").string() + " " +
+                             (scratch / "vga.png").string(),
+                         scratch / "log");
+  EXPECT_EQ(again.status, 0) << again.output;
+  EXPECT_NE(again.output.find("0 glyphs corrected"), std::string::npos) << again.output;
+  EXPECT_EQ(ReadFile(scratch / "table.txt"), corrected);
 }
 
 TEST(FontConv, CorrectRefusesAPictureWhoseNinthDotIsNotTheComposersRule) {
   Scratch scratch;
   fs::copy_file(QOR_SOURCE_DIR "/pc/fonts/font8x8.txt", scratch / "table.txt");
+  std::string before = ReadFile(scratch / "table.txt");
   fonttable::Table original = ReadTable(scratch / "table.txt", 8);
   pc::Image picture = ChartPicture(8, [&](int code) { return original.glyphs[code].rows; });
   // A ninth dot beside 0xB3's first row, where the VGA leaves it blank.
@@ -242,6 +270,7 @@ TEST(FontConv, CorrectRefusesAPictureWhoseNinthDotIsNotTheComposersRule) {
   EXPECT_NE(run.output.find("ninth dot differs from the frame composer's rule for:\n  0xB3\n"),
             std::string::npos)
       << run.output;
+  EXPECT_EQ(ReadFile(scratch / "table.txt"), before);
 }
 
 }  // namespace

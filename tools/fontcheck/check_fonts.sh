@@ -34,18 +34,23 @@ out=$(cd "$out" && pwd)
 
 "$fontcheck" chart "$out/chart"
 
-# The viewer's capture of the chart: the snapshot at the key read of the prompt after the display,
-# the second in 25 rows (after the menu's), the third in 50 rows (after the menu's and the lines
-# field's).
-capture() {  # KEYS SNAPSHOT NAME
-  local keys="$out/$3.keys" dir="$out/$3.capture"
+# The viewer's capture of the chart: the snapshot taken at the key read that the space answers,
+# the prompt after the display.
+capture() {  # KEYS NAME
+  local keys="$out/$2.keys" dir="$out/$2.capture" snap
   printf '%s' "$1" >"$keys"
   rm -rf "$dir"
   (cd "$out/chart" && QOR_HOST=headless QOR_KEYS="$keys" QOR_CAPTURE="$dir" "$qorview" >/dev/null)
-  cp "$dir/$2.png" "$out/$3-ours.png"
+  snap=$(awk '$2 == "snap" { snap = $3 } $2 == "key" && $3 == "32" { print snap; exit }' \
+    "$dir/trace.txt")
+  if [ -z "$snap" ]; then
+    echo "$0: the viewer's trace in $dir shows no prompt after the display" >&2
+    exit 2
+  fi
+  cp "$dir/$snap.png" "$out/$2-ours.png"
 }
-capture '{Enter} {Esc}' 0002 font8x16
-capture 'm{Enter} {Esc}' 0003 font8x8
+capture '{Enter} {Esc}' font8x16
+capture 'm{Enter} {Esc}' font8x8
 
 ansilove -q -t bin -c 80 -b 9 -o "$out/font8x16-vga.png" "$out/chart/CHART.BIN"
 ansilove -q -t bin -c 80 -b 9 -f 80x50 -o "$out/font8x8-vga.png" "$out/chart/CHART.BIN"

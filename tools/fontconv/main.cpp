@@ -14,11 +14,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "pc/cp437.h"
+#include "pc/frame.h"
 #include "tools/fontcheck/chart.h"
 #include "tools/fontconv/psf.h"
 #include "tools/fonttable/font_table.h"
@@ -169,6 +171,23 @@ int Convert(int height, const std::string& table_path, const std::vector<std::st
   return 0;
 }
 
+constexpr const char* kCorrectionStart = "Then every glyph";
+
+// The codes an earlier correction listed in the header comment: the codes on the lines after
+// the one that starts the correction note.
+std::set<int> CorrectedBefore(const std::vector<std::string>& comments) {
+  std::set<int> codes;
+  bool in_note = false;
+  for (const std::string& line : comments) {
+    if (line.rfind(kCorrectionStart, 0) == 0) in_note = true;
+    if (!in_note || line.rfind("  0x", 0) != 0) continue;
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word) codes.insert(std::stoi(word, nullptr, 16));
+  }
+  return codes;
+}
+
 int Correct(int height, const std::string& table_path, const std::string& picture_path) {
   Table table;
   fontcheck::Picture picture;
@@ -178,19 +197,28 @@ int Correct(int height, const std::string& table_path, const std::string& pictur
   if (!fontcheck::FitsChart(picture, height)) {
     return Fail(picture_path + ": not a chart in a font " + std::to_string(height) + " rows high");
   }
-  std::vector<int> corrected, ninth;
+  // The ninth dot is drawn by the frame composer, not held in the font: a picture whose ninth
+  // dots are not the composer's would not be the VGA's, and is not used.
+  std::vector<int> ninth;
   for (int code = 0; code < 256; ++code) {
-    std::vector<std::uint16_t> vga = fontcheck::CellDots(picture, code, height);
-    std::vector<std::uint8_t> rows;
-    for (std::uint16_t row : vga) {
-      rows.push_back(static_cast<std::uint8_t>(row >> 1));
-      // The ninth dot is drawn by the frame composer, not held in the font: it must be what the
-      // VGA shows already.
-      bool repeats = code >= 0xC0 && code <= 0xDF;
-      bool expected = repeats && (row & 2);
-      if (static_cast<bool>(row & 1) != expected && (ninth.empty() || ninth.back() != code)) {
+    bool repeats = pc::IsLineGraphicsCharacter(static_cast<std::uint8_t>(code));
+    for (std::uint16_t row : fontcheck::CellDots(picture, code, height)) {
+      if (static_cast<bool>(row & 1) != (repeats && (row & 2))) {
         ninth.push_back(code);
+        break;
       }
+    }
+  }
+  if (!ninth.empty()) {
+    std::cout << "the picture's ninth dot differs from the frame composer's rule for:\n";
+    for (const std::string& line : CodeLines(ninth, "  ")) std::cout << line << "\n";
+    return 1;
+  }
+  std::vector<int> corrected;
+  for (int code = 0; code < 256; ++code) {
+    std::vector<std::uint8_t> rows;
+    for (std::uint16_t row : fontcheck::CellDots(picture, code, height)) {
+      rows.push_back(static_cast<std::uint8_t>(row >> 1));
     }
     fonttable::Glyph& glyph = table.glyphs[static_cast<std::size_t>(code)];
     if (glyph.rows != rows) {
@@ -198,32 +226,30 @@ int Correct(int height, const std::string& table_path, const std::string& pictur
       corrected.push_back(code);
     }
   }
+  std::cout << table_path << ": " << corrected.size() << " glyphs corrected\n";
+  for (const std::string& line : CodeLines(corrected, "  ")) std::cout << line << "\n";
+  if (corrected.empty()) return 0;
+
+  // The provenance as it was up to any earlier correction note, then one note listing the codes
+  // corrected now and before.
+  std::set<int> listed = CorrectedBefore(table.comments);
+  listed.insert(corrected.begin(), corrected.end());
   std::vector<std::string> provenance;
   for (const std::string& line : table.comments) {
+    if (line.rfind(kCorrectionStart, 0) == 0) break;
     if (line.rfind(kProvenanceStart, 0) == 0 || !provenance.empty()) provenance.push_back(line);
-    if (line.rfind("Then every glyph", 0) == 0) {
-      provenance.pop_back();
-      break;
-    }
   }
-  if (!corrected.empty()) {
-    provenance.emplace_back(
-        "Then every glyph whose dots differed from the VGA's was set to the VGA's dots");
-    provenance.emplace_back(
-        "(qor_fontconv correct), read from a picture of all 256 codes rendered by the ansilove");
-    provenance.emplace_back(
-        "renderer with its VGA font; tools/fontcheck compares the font with it. Corrected:");
-    for (const std::string& line : CodeLines(corrected, "  ")) provenance.push_back(line);
+  provenance.push_back(std::string(kCorrectionStart) +
+                       " whose dots differed from the VGA's was set to the VGA's dots");
+  provenance.emplace_back(
+      "(qor_fontconv correct), read from a picture of all 256 codes rendered by the ansilove");
+  provenance.emplace_back(
+      "renderer with its VGA font; tools/fontcheck compares the font with it. Corrected:");
+  for (const std::string& line : CodeLines({listed.begin(), listed.end()}, "  ")) {
+    provenance.push_back(line);
   }
   SetProvenance(table, provenance);
   if (!WriteTable(table_path, table, error)) return Fail(error);
-  std::cout << table_path << ": " << corrected.size() << " glyphs corrected\n";
-  for (const std::string& line : CodeLines(corrected, "  ")) std::cout << line << "\n";
-  if (!ninth.empty()) {
-    std::cout << "the VGA's ninth dot differs from the frame composer's rule for:\n";
-    for (const std::string& line : CodeLines(ninth, "  ")) std::cout << line << "\n";
-    return 1;
-  }
   return 0;
 }
 
