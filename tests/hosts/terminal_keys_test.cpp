@@ -13,6 +13,9 @@ TerminalKey Stroke(std::uint8_t character, std::uint8_t scan) {
 TerminalKey Only(TerminalKeyAction action) {
   return {action, {}};
 }
+TerminalKey History(HistoryMove move) {
+  return {TerminalKeyAction::kHistory, {}, move};
+}
 
 constexpr bool kKeyCode = true;
 constexpr bool kCharacter = false;
@@ -54,7 +57,12 @@ TEST(DecodeTerminalKey, KeysAndCharactersGiveTheirBiosWords) {
       {"Ctrl-F1 (F25)", kKeyCode, KEY_F(25), Stroke(0, 94)},
       {"Ctrl-F12 (F36)", kKeyCode, KEY_F(36), Stroke(0, 138)},
       {"F37 has no BIOS word", kKeyCode, KEY_F(37), Only(TerminalKeyAction::kNone)},
-      {"a mouse event", kKeyCode, KEY_MOUSE, Only(TerminalKeyAction::kNone)},
+      {"a mouse event, the wheel's way", kKeyCode, KEY_MOUSE, Only(TerminalKeyAction::kMouse)},
+      // Shift with the page keys looks back through the text history; the PC never sees them.
+      {"Shift-PgUp", kKeyCode, KEY_SPREVIOUS, History(HistoryMove::kPageBack)},
+      {"Shift-PgDn", kKeyCode, KEY_SNEXT, History(HistoryMove::kPageForward)},
+      {"Shift-Home", kKeyCode, KEY_SHOME, History(HistoryMove::kOldest)},
+      {"Shift-End", kKeyCode, KEY_SEND, History(HistoryMove::kLive)},
       // Keys with a character of their own, however the terminal sends them.
       {"Enter as CR", kCharacter, '\r', Stroke(13, 0x1C)},
       {"Enter as LF", kCharacter, '\n', Stroke(13, 0x1C)},
@@ -103,6 +111,7 @@ TEST(DecodeTerminalKey, KeysAndCharactersGiveTheirBiosWords) {
     EXPECT_EQ(got.action, row.expected.action);
     EXPECT_EQ(got.stroke.character, row.expected.stroke.character);
     EXPECT_EQ(got.stroke.scan, row.expected.stroke.scan);
+    EXPECT_EQ(got.history, row.expected.history);
   }
 }
 

@@ -446,5 +446,60 @@ TEST(TerminalRun, CtrlZSuspendsAndTheScreenComesBackOnResume) {
   ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, kCreditLine); }));
 }
 
+TEST(TerminalRun, ShiftPgUpAndTheWheelLookBackThroughTheHistoryAndAKeyReturns) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  // A piece of 142 numbered rows; at the prompt rows 118 to 142 are on the screen.
+  std::string piece;
+  for (int r = 1; r <= 142; ++r) {
+    char row[16];
+    std::snprintf(row, sizeof row, "row %03d", r);
+    piece += row;
+    if (r < 142) piece += "\r\n";
+  }
+  scratch.Write("TALL.ANS", piece);
+  scratch.Write("CONFIG.DAT", Entry("TALL.ANS", "Tall", "someone") + "\r\n");
+  // One line more than the screen: the mark of where the view is goes there.
+  TmuxTerminal terminal(80, 26, scratch.directory(), kEnvironment);
+  ASSERT_TRUE(terminal.is_running());
+  terminal.Type(kRunViewer);
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "TALL.ANS"); })) << "no menu";
+  terminal.Press("Enter");
+  auto top_is = [](const std::string& text) {
+    return [text](const std::vector<std::string>& s) { return Line(s, 0) == text; };
+  };
+  ASSERT_TRUE(terminal.WaitFor([&](const auto& s) {
+    return top_is("row 118")(s) && Shows(s, kPrompt);
+  })) << Joined(terminal.Screen());
+
+  for (int page = 0; page < 5; ++page) terminal.Press("S-PPage");
+  EXPECT_TRUE(terminal.WaitFor(top_is("row 001"))) << Joined(terminal.Screen());
+  std::vector<std::string> screen = terminal.Screen();
+  for (int line = 0; line < 25; ++line) {
+    char row[16];
+    std::snprintf(row, sizeof row, "row %03d", line + 1);
+    EXPECT_EQ(Line(screen, line), row);
+  }
+  EXPECT_EQ(Line(screen, 25), " rows 1-25 of 142");
+  terminal.Press("S-End");
+  EXPECT_TRUE(terminal.WaitFor([&](const auto& s) {
+    return top_is("row 118")(s) && Line(s, 25).empty();
+  })) << Joined(terminal.Screen());
+
+  // The wheel as the terminal reports it (button 4 pressed at column 1, line 1), three rows a
+  // notch: forty notches reach the top.
+  for (int notch = 0; notch < 40; ++notch) terminal.Type("\x1b[M`!!");
+  EXPECT_TRUE(terminal.WaitFor(top_is("row 001"))) << Joined(terminal.Screen());
+
+  // A key for the viewer: the live screen again, and the viewer takes the key and shows its
+  // menu, from which Esc ends it.
+  terminal.Press("x");
+  EXPECT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "FILENAME.EXT"); }))
+      << Joined(terminal.Screen());
+  terminal.Press("Escape");
+  EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
+}
+
 }  // namespace
 }  // namespace terminal_test

@@ -28,6 +28,12 @@
 //                  Ctrl-Break. Ctrl-Z (and SIGTSTP) suspends: the terminal is put back, the
 //                  process stops, and on its return the screen is drawn anew. A size change
 //                  (SIGWINCH) lays the screen out again.
+//   looking back   Shift+PgUp/PgDn/Home/End and the mouse wheel (the terminal reports the
+//                  wheel once curses asks for mouse events) move a view over the text history
+//                  (history_view.h); the cells drawn are then the view's, with "rows A-B of N"
+//                  in reverse on the line below the screen, or over the end of its top line
+//                  when the terminal has no line to spare. The first other key returns to the
+//                  live screen and goes to the PC.
 //   leaving        SIGTERM, SIGHUP and SIGINT, or the terminal hanging up, end the program from
 //                  inside whatever wait it is in as Ctrl-Break does: "^C", exit code 255.
 //   the end        Finish puts the terminal back in the mode it was in, then writes to standard
@@ -57,6 +63,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pc/host/history_view.h"
 #include "pc/host/hosts.h"
 #include "pc/host/live_host.h"
 #include "pc/host/screen_echo.h"
@@ -163,6 +170,12 @@ class TerminalHost final : public LiveHost {
   std::uint64_t NextOwnWakeUs() const override;
   void Draw();
   void DrawGraphicsNote();
+  // Where the view over the history is, when it is not on the live screen.
+  void DrawHistoryMark(const TerminalLayout& layout);
+  // The view moved: everything drawn anew now.
+  void AfterHistoryMove();
+  // Any key for the PC returns the view to the live screen first.
+  void ReturnToLive();
   void PutCell(int line, int column, const TerminalCell& cell);
   int PairFor(std::uint32_t foreground, std::uint32_t background);
   // Whether the colour pairs known cover the cells about to be drawn; if not they are forgotten
@@ -191,6 +204,8 @@ class TerminalHost final : public LiveHost {
   // Colour pairs by (foreground, background); pair 0 is the terminal's own colours.
   std::unordered_map<std::uint64_t, int> pairs_;
   int next_pair_ = 1;
+
+  HistoryView history_view_;
 
   HandBack hand_back_;
 };
@@ -243,6 +258,9 @@ bool TerminalHost::Open(std::string& error) {
   nodelay(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(kEscDelayMs);
+  // The wheel alone: curses reports it as buttons 4 and 5, at once rather than as clicks.
+  mousemask(BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+  mouseinterval(0);
   // An update runs to its end even with keys waiting: the copy of the screen counts on it.
   typeahead(-1);
   if (has_colors()) {
@@ -377,10 +395,27 @@ void TerminalHost::ReadKeys() {
       case TerminalKeyAction::kNone:
         break;
       case TerminalKeyAction::kStroke:
+        ReturnToLive();
         pc_->DeliverKey(key.stroke);
         CountKeyDelivered();
         break;
+      case TerminalKeyAction::kHistory:
+        history_view_.Move(pc_->vga(), key.history);
+        AfterHistoryMove();
+        break;
+      case TerminalKeyAction::kMouse: {
+        MEVENT event{};
+        if (getmouse(&event) != OK) break;
+        int rows = 0;
+        if ((event.bstate & BUTTON4_PRESSED) != 0) rows = HistoryView::kWheelRows;
+        if ((event.bstate & BUTTON5_PRESSED) != 0) rows = -HistoryView::kWheelRows;
+        if (rows == 0) break;
+        history_view_.Scroll(pc_->vga(), rows);
+        AfterHistoryMove();
+        break;
+      }
       case TerminalKeyAction::kCtrlBreak:
+        ReturnToLive();
         pc_->DeliverCtrlBreak();
         CountKeyDelivered();
         break;
@@ -454,8 +489,36 @@ std::uint64_t TerminalHost::NextOwnWakeUs() const {
   return is_check_due_ ? Retrace::FrameStartUs(checked_frame_ + 1) : kNever;
 }
 
+void TerminalHost::ReturnToLive() {
+  if (history_view_.is_live()) return;
+  history_view_.ToLive();
+  AfterHistoryMove();
+}
+
+void TerminalHost::AfterHistoryMove() {
+  is_drawn_ = false;  // the mark's cells too
+  checked_frame_ = kNever;
+  Refresh();
+}
+
+void TerminalHost::DrawHistoryMark(const TerminalLayout& layout) {
+  std::string mark(1, ' ');
+  mark += history_view_.Mark(pc_->vga());
+  mark += ' ';
+  const bool has_line_below = layout.hint.empty() && LINES > layout.rows;
+  const int line = has_line_below ? layout.rows : 0;
+  const int column =
+      has_line_below ? 0 : std::max(0, layout.columns - static_cast<int>(mark.size()));
+  wattr_set(stdscr, A_REVERSE, 0, nullptr);
+  mvwaddnstr(stdscr, line, column, mark.c_str(), COLS - column);
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
+}
+
 void TerminalHost::Draw() {
-  const Vga& vga = pc_->vga();
+  const bool was_looking_back = !history_view_.is_live();
+  const Vga& vga = history_view_.Shown(pc_->vga());
+  // The history started anew under the view: the mark goes with a full drawing.
+  if (was_looking_back && history_view_.is_live()) is_drawn_ = false;
   if (vga.is_graphics_mode()) {
     DrawGraphicsNote();
     return;
@@ -496,6 +559,7 @@ void TerminalHost::Draw() {
   layout_ = layout;
   is_drawn_ = true;
   is_graphics_note_shown_ = false;
+  if (!history_view_.is_live() && is_changed) DrawHistoryMark(layout);
 
   // The cursor, where the VGA shows one and the terminal shows its cell; a cursor taller than
   // half the cell is the terminal's block cursor.

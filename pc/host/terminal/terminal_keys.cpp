@@ -3,6 +3,8 @@
 
 #include "pc/host/terminal/terminal_keys.h"
 
+#include <utility>
+
 #include "pc/cp437.h"
 #include "pc/keyboard.h"
 
@@ -40,6 +42,14 @@ constexpr std::uint8_t kFunctionScan[3][12] = {
 constexpr KeyStroke kOtherControls[] = {
     {0, 0x03}, {0x1C, 0x2B}, {0x1D, 0x1B}, {0x1E, 0x07}, {0x1F, 0x0C}};
 
+// Shift with the page keys, as curses names them.
+constexpr std::pair<int, HistoryMove> kHistoryKeys[] = {
+    {KEY_SPREVIOUS, HistoryMove::kPageBack},
+    {KEY_SNEXT, HistoryMove::kPageForward},
+    {KEY_SHOME, HistoryMove::kOldest},
+    {KEY_SEND, HistoryMove::kLive},
+};
+
 TerminalKey Stroke(KeyStroke stroke) {
   return {TerminalKeyAction::kStroke, stroke};
 }
@@ -49,6 +59,11 @@ TerminalKey Only(TerminalKeyAction action) {
 
 TerminalKey DecodeKeyCode(std::uint32_t code) {
   if (code == static_cast<std::uint32_t>(KEY_RESIZE)) return Only(TerminalKeyAction::kResize);
+  if (code == static_cast<std::uint32_t>(KEY_MOUSE)) return Only(TerminalKeyAction::kMouse);
+  for (const auto& [key_code, move] : kHistoryKeys) {
+    if (static_cast<std::uint32_t>(key_code) == code)
+      return {TerminalKeyAction::kHistory, {}, move};
+  }
   for (const KeyCodeRow& row : kKeyCodes) {
     if (static_cast<std::uint32_t>(row.key_code) == code) return Stroke(row.stroke);
   }

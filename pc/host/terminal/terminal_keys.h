@@ -12,13 +12,15 @@
 //   key codes    the extended keys as 0 and their scan code: arrows, Home, End, PgUp, PgDn, Ins,
 //                Del, F1-F12, Shift-Tab; F13-F24 are Shift with F1-F12 and F25-F36 Ctrl with
 //                F1-F12, as xterm-like terminals number them
-// Three keys belong to the terminal rather than to the PC: Ctrl-C is Ctrl-Break, Ctrl-Z
-// suspends the program as in any terminal program, and a change of the terminal's size redraws.
+// Some keys belong to the terminal rather than to the PC: Ctrl-C is Ctrl-Break, Ctrl-Z
+// suspends the program as in any terminal program, a change of the terminal's size redraws, and
+// Shift with PgUp, PgDn, Home or End and the mouse wheel look back through the text history.
 
 #include <curses.h>
 
 #include <cstdint>
 
+#include "pc/host/history_view.h"
 #include "pc/keyboard.h"
 
 namespace pc {
@@ -29,11 +31,14 @@ enum class TerminalKeyAction {
   kCtrlBreak,  // Ctrl-C
   kSuspend,    // Ctrl-Z
   kResize,     // the terminal's size changed
+  kHistory,    // Shift+PgUp/PgDn/Home/End: `history` moves the view
+  kMouse,      // a mouse event: the wheel, when it is one, moves the view
 };
 
 struct TerminalKey {
   TerminalKeyAction action = TerminalKeyAction::kNone;
   KeyStroke stroke;
+  HistoryMove history = HistoryMove::kLive;
   bool operator==(const TerminalKey&) const = default;
 };
 
