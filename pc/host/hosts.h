@@ -17,10 +17,18 @@ class Pc;
 struct ProgramInfo {
   const char* name;        // the command typed at the DOS prompt, e.g. "qorgen"
   bool has_terminal_host;  // whether the program can be shown in a text terminal
+  // For the command line (command_line.h): the version the program shows of itself, if any;
+  // what it is and does, in lines that end in a line break; whether it may start elsewhere.
+  const char* version = nullptr;
+  const char* about = nullptr;
+  bool takes_directory = false;
 };
 
 // Runs `program` on a freshly powered-on PC; returns the exit code.
 int Run(const ProgramInfo& info, void (*program)(Pc&));
+// The same, after the host's command line (command_line.h): --help, --version, a directory to
+// start in, or a usage message and exit code 2.
+int Run(const ProgramInfo& info, int argc, char** argv, void (*program)(Pc&));
 
 // The hosts that need a display or a terminal; each returns nullptr with a reason on failure.
 std::unique_ptr<Host> MakeWindowHost(const ProgramInfo& info, std::string& error);

@@ -1,9 +1,14 @@
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "pc/host/command_line.h"
 #include "pc/host/headless/headless_host.h"
 #include "pc/host/hosts.h"
 #include "pc/machine.h"
@@ -94,6 +99,32 @@ int Run(const ProgramInfo& info, void (*program)(Pc&)) {
     host->Finish(exit_code);
   }
   return exit_code;
+}
+
+int Run(const ProgramInfo& info, int argc, char** argv, void (*program)(Pc&)) {
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const CommandLine line = ReadCommandLine(info, args);
+  switch (line.action) {
+    case CommandLine::Action::kHelp:
+      std::fputs(HelpText(info).c_str(), stdout);
+      return 0;
+    case CommandLine::Action::kVersion:
+      std::fputs(VersionText(info).c_str(), stdout);
+      return 0;
+    case CommandLine::Action::kUsage:
+      std::fprintf(stderr, "%s: %s\n%s", info.name, line.complaint.c_str(),
+                   UsageText(info).c_str());
+      return 2;
+    case CommandLine::Action::kRun:
+      break;
+  }
+  // As `cd` would: everything after, the settings' relative paths included, starts from there.
+  if (!line.directory.empty() && chdir(line.directory.c_str()) != 0) {
+    std::fprintf(stderr, "%s: cannot start in '%s': %s\n", info.name, line.directory.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
+  return Run(info, program);
 }
 
 }  // namespace pc

@@ -79,6 +79,14 @@ void Qorgen(pc::Pc& pc) {
 
 }  // namespace
 
-int main() {
-  return pc::Run({"qorgen", false}, &Qorgen);
+// What --help says of the generator; the host adds where it runs and the PC's settings.
+constexpr const char* kAbout =
+    "The QOR application generator: takes you through an application to the group on a\n"
+    "320x200, 256-colour screen, one field at a time, and writes the answers as a text file in\n"
+    "the current directory. Letters come out as capitals; digits, space and - ? , ! . are the\n"
+    "other characters. Backspace erases, Enter or Esc ends a field; there is no going back.\n";
+
+int main(int argc, char** argv) {
+  return pc::Run({.name = "qorgen", .has_terminal_host = false, .about = kAbout}, argc, argv,
+                 &Qorgen);
 }

@@ -1,0 +1,228 @@
+// The command line of the real programs: what --help, --version, a wrong argument and a
+// directory do, and that the first three never power on the PC (no capture is made, no setting
+// is read).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out, err;
+};
+
+// A scratch directory; the programs run in `work/`, their capture (if any) in `capture/`.
+class CommandLineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::temp_directory_path() / ("command_line_test." + std::to_string(getpid()) + "." +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "work");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Runs `binary` with `args` in work/, headless, Esc as its only key, the capture in `capture`
+  // (relative to where it runs) and `heap` as QOR_HEAP.
+  Outcome Run(const char* binary, const std::vector<std::string>& args,
+              const std::string& capture = "", const std::string& heap = "") {
+    std::ofstream(dir_ / "keys.txt") << "{Esc}";
+    const fs::path out_path = dir_ / "stdout.txt", err_path = dir_ / "stderr.txt";
+    const std::string capture_setting = capture.empty() ? (dir_ / "capture").string() : capture;
+    pid_t child = fork();
+    if (child == 0) {
+      if (chdir((dir_ / "work").c_str()) != 0) _exit(120);
+      int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || err < 0) _exit(121);
+      dup2(out, 1);
+      dup2(err, 2);
+      setenv("QOR_HOST", "headless", 1);
+      setenv("QOR_KEYS", (dir_ / "keys.txt").c_str(), 1);
+      setenv("QOR_CAPTURE", capture_setting.c_str(), 1);
+      if (heap.empty()) {
+        unsetenv("QOR_HEAP");
+      } else {
+        setenv("QOR_HEAP", heap.c_str(), 1);
+      }
+      std::vector<char*> argv{const_cast<char*>(binary)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(binary, argv.data());
+      _exit(122);
+    }
+    Outcome outcome;
+    int status = 0;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+      if (waitpid(child, &status, WNOHANG) == child) {
+        outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+      if (std::chrono::steady_clock::now() > give_up) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << binary << " did not end within a minute";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    outcome.out = ReadAll(out_path);
+    outcome.err = ReadAll(err_path);
+    return outcome;
+  }
+
+  bool WasPoweredOn() const { return fs::exists(dir_ / "capture"); }
+
+  fs::path dir_;
+};
+
+struct Program {
+  const char* binary;
+  const char* name;
+  const char* usage;    // the usage line
+  const char* version;  // the first line of --version
+  const char* about;    // a phrase only its help has
+};
+
+const Program kPrograms[] = {
+    {QORGEN_BINARY, "qorgen", "Usage: qorgen\n", "qorgen (QOR kit " QOR_KIT_VERSION ")\n",
+     "application generator"},
+    {QORVIEW_BINARY, "qorview", "Usage: qorview [DIRECTORY]\n",
+     "qorview 1.0a (QOR kit " QOR_KIT_VERSION ")\n", "CONFIG.DAT"},
+};
+
+TEST_F(CommandLineTest, HelpAndVersionPrintAndEndWithoutPoweringOnThePc) {
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.name);
+    // An unusable setting would stop a start; these never read it.
+    const Outcome help = Run(p.binary, {"--help"}, "", "not-a-number");
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_TRUE(help.out.starts_with(p.usage)) << help.out;
+    EXPECT_NE(help.out.find(p.about), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("QOR_HOST="), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find(std::string("man 6 ") + p.name), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    const Outcome version = Run(p.binary, {"--version"}, "", "not-a-number");
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_TRUE(version.out.starts_with(p.version)) << version.out;
+    EXPECT_EQ(version.err, "");
+
+    // The first of them decides, whatever follows.
+    EXPECT_EQ(Run(p.binary, {"--version", "--help", "x"}).out, version.out);
+    EXPECT_FALSE(WasPoweredOn());
+  }
+}
+
+TEST_F(CommandLineTest, AnyOtherArgumentIsAShortUsageAndExitCodeTwo) {
+  struct Row {
+    const Program& program;
+    std::vector<std::string> args;
+    const char* complaint;
+  };
+  const Program& gen = kPrograms[0];
+  const Program& view = kPrograms[1];
+  const Row rows[] = {
+      {gen, {"--frobnicate"}, "unknown option '--frobnicate'"},
+      {gen, {"-h"}, "unknown option '-h'"},
+      {gen, {"."}, "takes no arguments ('.')"},
+      {gen, {"--", "--help"}, "takes no arguments ('--help')"},
+      {view, {"-x", "--help"}, "unknown option '-x'"},
+      {view, {"--help=all"}, "unknown option '--help=all'"},
+      {view, {".", ".."}, "takes one directory ('..')"},
+      {view, {""}, "the directory is an empty name"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.program.name) + " " + (row.args.empty() ? "" : row.args[0]));
+    const Outcome o = Run(row.program.binary, row.args);
+    EXPECT_EQ(o.exit_code, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, std::string(row.program.name) + ": " + row.complaint + "\n" +
+                         row.program.usage + "Try '" + row.program.name +
+                         " --help' for more information.\n");
+    EXPECT_FALSE(WasPoweredOn());
+  }
+}
+
+// The viewer given a directory lists that directory's catalogue, and the settings' relative paths
+// start there too, as after a `cd`.
+TEST_F(CommandLineTest, TheViewerStartsInTheDirectoryGiven) {
+  struct Row {
+    std::vector<std::string> args;  // the directory as typed, from work/
+    fs::path art;                   // where the catalogue is, from the scratch directory
+  };
+  const Row rows[] = {
+      {{"../pack"}, "pack"},
+      {{(dir_ / "pack").string()}, "pack"},
+      {{"--", "-dash"}, "work/-dash"},  // a name that looks like an option, after --
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.back());
+    const fs::path art = dir_ / row.art;
+    fs::create_directories(art);
+    // Name in columns 1 to 18, description to column 59, the artist; the viewer lists all
+    // lines but the last.
+    std::ofstream(art / "CONFIG.DAT")
+        << "SOMEART.ANS       Art only this directory has              tester\r\n"
+           "MORE.ANS          Another                                  tester\r\n";
+    const Outcome o = Run(QORVIEW_BINARY, row.args, "shots");
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    // The screen at the first key read: the menu, entry 1 on row 12.
+    const std::string menu = ReadAll(art / "shots" / "0001.bin");
+    ASSERT_EQ(menu.size(), 4000u + 768u);
+    std::string row12;
+    for (int column = 0; column < 13; ++column) row12 += menu[(11 * 80 + column) * 2];
+    EXPECT_EQ(row12, "SOMEART.ANS  ");
+    EXPECT_FALSE(fs::exists(dir_ / "work" / "shots"));
+    fs::remove_all(art);
+  }
+}
+
+TEST_F(CommandLineTest, ADirectoryThatCannotBeEnteredIsAClearErrorBeforeThePcStarts) {
+  std::ofstream(dir_ / "work" / "plain.txt") << "a file";
+  struct Row {
+    const char* directory;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"nowhere", "No such file or directory"},
+      {"plain.txt", "Not a directory"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.directory);
+    const Outcome o = Run(QORVIEW_BINARY, {row.directory});
+    EXPECT_EQ(o.exit_code, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, std::string("qorview: cannot start in '") + row.directory +
+                         "': " + row.reason + "\n");
+    EXPECT_FALSE(WasPoweredOn());
+  }
+}
+
+}  // namespace
