@@ -80,7 +80,6 @@ TEST(TranslateKeyDown, PhysicalKeysGiveTheirBiosWords) {
       {SDL_SCANCODE_F5, KMOD_NONE, Stroke(0, 63)},
       {SDL_SCANCODE_F10, KMOD_NONE, Stroke(0, 68)},
       {SDL_SCANCODE_F11, KMOD_NONE, Stroke(0, 133)},
-      {SDL_SCANCODE_F12, KMOD_NONE, Stroke(0, 134)},
       // The keypad: Num Lock on types digits, off gives the cursor keys.
       {SDL_SCANCODE_KP_8, KMOD_NUM, Text(0x48)},
       {SDL_SCANCODE_KP_8, KMOD_NONE, Stroke(0, 72)},
@@ -112,6 +111,9 @@ TEST(TranslateKeyDown, PhysicalKeysGiveTheirBiosWords) {
       {SDL_SCANCODE_KP_ENTER, KMOD_LALT, Only(KeyAction::kToggleFullScreen)},
       {SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, Only(KeyAction::kSaveScreen)},
       {SDL_SCANCODE_PRINTSCREEN, KMOD_LSHIFT, Only(KeyAction::kSaveScreen)},
+      {SDL_SCANCODE_F12, KMOD_NONE, Only(KeyAction::kSaveScreen)},
+      {SDL_SCANCODE_F12, KMOD_LCTRL, Only(KeyAction::kSaveScreen)},
+      {SDL_SCANCODE_F12, KMOD_LALT, Only(KeyAction::kSaveScreen)},
       // Modifiers alone and keys the PC has no word for.
       {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, Only(KeyAction::kNone)},
       {SDL_SCANCODE_CAPSLOCK, KMOD_NONE, Only(KeyAction::kNone)},

@@ -7,6 +7,7 @@
 #if QOR_HAVE_X11
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -90,6 +91,11 @@ class Child {
     if (pid_ == 0) {
       // Ends with the test, however the test ends.
       prctl(PR_SET_PDEATHSIG, SIGKILL);
+      // Even as root, the program meets the permissions of the files as a user would.
+      if (obeys_permissions) {
+        prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+        prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+      }
       if (chdir(dir.c_str()) != 0) _exit(127);
       int out = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -125,6 +131,7 @@ class Child {
   }
 
   bool is_running() { return !Wait(milliseconds(0)); }
+  bool obeys_permissions = false;
   pid_t pid() const { return pid_; }
   std::string out() const { return ReadFile(out_path_); }
   std::string err() const { return ReadFile(err_path_); }
@@ -197,12 +204,16 @@ class WindowXvfbTest : public testing::Test {
   }
 
   // Starts the demo's `scene` in directory `cwd` (default: a fresh one) and waits for its window.
-  void StartDemo(const std::string& scene, const fs::path& cwd = {}) {
-    Start({WINDOW_DEMO_BINARY, scene}, cwd);
+  // `env` is added to the environment. Permissions hold for it even as root.
+  void StartDemo(const std::string& scene, const fs::path& cwd = {},
+                 const std::vector<std::string>& env = {}) {
+    Start({WINDOW_DEMO_BINARY, scene}, cwd, env);
   }
 
-  // Starts a program of the kit in a window and waits for the window.
-  void Start(const std::vector<std::string>& argv, const fs::path& cwd = {}) {
+  // Starts a program of the kit in a window and waits for the window. The program's home is a
+  // place nothing can be created in, so a screenshot never lands in the real one.
+  void Start(const std::vector<std::string>& argv, const fs::path& cwd = {},
+             const std::vector<std::string>& env = {}) {
     const fs::path out_dir = dir_ / ("out-" + std::to_string(++runs_));
     const fs::path work = cwd.empty() ? out_dir : cwd;
     fs::create_directories(out_dir);
@@ -210,11 +221,24 @@ class WindowXvfbTest : public testing::Test {
     window_ = 0;
     demo_ = std::make_unique<Child>();
     // In a sanitizer build, the leaks of SDL's own start-up are left out of the exit code.
-    demo_->Start(argv, work, out_dir,
-                 {"DISPLAY=" + display_name_, "QOR_HOST=window", "SDL_VIDEODRIVER=x11",
-                  "ASAN_OPTIONS=fast_unwind_on_malloc=0",
-                  std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") +
-                      WINDOW_LSAN_SUPPRESSIONS});
+    std::ofstream(dir_ / "not-a-directory") << "";
+    std::vector<std::string> environment{
+        "DISPLAY=" + display_name_,
+        "QOR_HOST=window",
+        "SDL_VIDEODRIVER=x11",
+        "ASAN_OPTIONS=fast_unwind_on_malloc=0",
+        std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + WINDOW_LSAN_SUPPRESSIONS,
+        "HOME=" + (dir_ / "not-a-directory" / "home").string(),
+        "XDG_PICTURES_DIR=",
+        "XDG_CONFIG_HOME=" + (dir_ / "not-a-directory" / "config").string()};
+    for (const std::string& e : env) {
+      std::erase_if(environment, [&](const std::string& have) {
+        return have.substr(0, have.find('=')) == e.substr(0, e.find('='));
+      });
+      environment.push_back(e);
+    }
+    demo_->obeys_permissions = true;
+    demo_->Start(argv, work, out_dir, environment);
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (window_ == 0 && std::chrono::steady_clock::now() < end) {
       window_ = FindWindow();
@@ -320,6 +344,38 @@ class WindowXvfbTest : public testing::Test {
   }
 
   static void Sleep(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
+
+  // The window's title once it holds `part`, waiting up to 20 s; the last title if it never did.
+  std::string WaitForTitle(const std::string& part) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string title = Title();
+    while (title.find(part) == std::string::npos && std::chrono::steady_clock::now() < end) {
+      Sleep(20);
+      title = Title();
+    }
+    return title;
+  }
+
+  static std::vector<fs::path> Pngs(const fs::path& dir) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+      if (entry.path().extension() == ".png") found.push_back(entry.path());
+    }
+    return found;
+  }
+
+  // The width and height in a PNG file's header.
+  static std::pair<int, int> PngSize(const fs::path& file) {
+    const std::string png = ReadFile(file);
+    if (png.size() < 24 || png.substr(1, 3) != "PNG") return {0, 0};
+    auto be32 = [&](std::size_t at) {
+      return (static_cast<std::uint8_t>(png[at]) << 24) |
+             (static_cast<std::uint8_t>(png[at + 1]) << 16) |
+             (static_cast<std::uint8_t>(png[at + 2]) << 8) | static_cast<std::uint8_t>(png[at + 3]);
+    };
+    return {be32(16), be32(20)};
+  }
 
   fs::path dir_;
   Child xvfb_;
@@ -429,9 +485,33 @@ TEST_F(WindowXvfbTest, KeysReachTheProgramAsBiosWords) {
   Sleep(300);
   ASSERT_TRUE(Type("a shift+a space Up F1 F12 Home ctrl+a Return BackSpace Tab Escape"));
   ASSERT_EQ(demo_->Wait(std::chrono::seconds(3)), 0);
+  // F12 is the window's second screenshot key (desktops take PrintScreen): the program never
+  // sees it, and the picture is in the current directory.
   EXPECT_EQ(demo_->out(),
             "C:\\>hostdemo\n"
-            "keys: 61:1E 41:1E 20:39 00:48 00:3B 00:86 00:47 01:1E 0D:1C 08:0E 09:0F 1B:01\n");
+            "keys: 61:1E 41:1E 20:39 00:48 00:3B 00:47 01:1E 0D:1C 08:0E 09:0F 1B:01\n");
+  EXPECT_EQ(Pngs(dir_ / ("out-" + std::to_string(runs_))).size(), 1u);
+}
+
+TEST_F(WindowXvfbTest, AScreenshotTheWorkingDirectoryCannotTakeGoesToThePicturesFolder) {
+  if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  const fs::path art = dir_ / "installed-pack", pictures = dir_ / "pictures";
+  fs::create_directories(art);
+  fs::create_directories(pictures);
+  fs::permissions(art, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  StartDemo("switch", art, {"XDG_PICTURES_DIR=" + pictures.string()});
+  ASSERT_TRUE(Type("F12"));
+  const std::string title = WaitForTitle("saved ");
+  const std::vector<fs::path> saved = Pngs(pictures);
+  ASSERT_EQ(saved.size(), 1u) << title;
+  EXPECT_TRUE(Pngs(art).empty());
+  // The title says where it went, the whole path.
+  EXPECT_EQ(title, "hostdemo - saved " + saved[0].string());
+  EXPECT_EQ(PngSize(saved[0]), std::make_pair(720, 400));
+  EXPECT_EQ(demo_->err(), "");
+  CloseWindow();
+  EXPECT_EQ(demo_->Wait(std::chrono::seconds(10)), 255);
 }
 
 TEST_F(WindowXvfbTest, CtrlCAtAKeyReadIsCtrlBreak) {

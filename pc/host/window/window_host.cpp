@@ -28,7 +28,8 @@
 //                  history (history_view.h); the picture is then that view's, the title says
 //                  "looking back, rows A-B of N", and the first other key returns to the live
 //                  screen and goes to the PC.
-// PrintScreen saves the composed frame as qor-YYYYMMDD-HHMMSS.png in the current directory;
+// PrintScreen or F12 saves the composed frame as qor-YYYYMMDD-HHMMSS.png in the current
+// directory, or where screenshot_places.h says when that cannot be written;
 // Alt+Enter toggles full screen on the desktop. The window's size is the user's: a mode switch
 // never changes it.
 
@@ -56,6 +57,7 @@
 #include "pc/host/live_host.h"
 #include "pc/host/screen_echo.h"
 #include "pc/host/window/picture_state.h"
+#include "pc/host/window/screenshot_places.h"
 #include "pc/host/window/window_geometry.h"
 #include "pc/host/window/window_keys.h"
 #include "pc/keyboard.h"
@@ -127,19 +129,20 @@ bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
          n.find("Software Rasterizer") != n.npos || n.find("swrast") != n.npos;
 }
 
-// qor-YYYYMMDD-HHMMSS.png in the current directory, with -2, -3, ... when that is taken.
-std::string ScreenshotPath() {
+// qor-YYYYMMDD-HHMMSS.png in `directory` ("" for the current one), with -2, -3, ... when that
+// is taken.
+std::string ScreenshotPath(const std::filesystem::path& directory) {
   std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "qor-%Y%m%d-%H%M%S", &local);
-  std::string path = std::string(stamp) + ".png";
+  std::filesystem::path path = directory / (std::string(stamp) + ".png");
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) {
-    path = std::string(stamp) + "-" + std::to_string(n) + ".png";
+    path = directory / (std::string(stamp) + "-" + std::to_string(n) + ".png");
   }
-  return path;
+  return path.string();
 }
 
 class WindowHost final : public LiveHost {
@@ -575,14 +578,20 @@ void WindowHost::ToggleFullScreen() {
 
 void WindowHost::SaveScreen() {
   const Image image = ComposeFrame(pc_->vga(), Retrace::FrameAt(now_us()));
-  const std::string path = ScreenshotPath();
-  std::string error;
-  if (WritePng(path, image, error)) {
-    SetTitleNote("saved " + path);
-  } else {
-    std::fprintf(stderr, "%s: screenshot not saved: %s\n", program_name_.c_str(), error.c_str());
-    SetTitleNote("screenshot not saved: " + error);
+  // The first failure says why the current directory would not take it.
+  std::string first_error;
+  for (const std::filesystem::path& place : ScreenshotPlaces(PlaceSettingsOfThisUser())) {
+    const std::string path = ScreenshotPath(place);
+    std::string error;
+    if (WritePng(path, image, error)) {
+      SetTitleNote("saved " + path);
+      return;
+    }
+    if (first_error.empty()) first_error = error;
   }
+  std::fprintf(stderr, "%s: screenshot not saved: %s\n", program_name_.c_str(),
+               first_error.c_str());
+  SetTitleNote("screenshot not saved: " + first_error);
 }
 
 void WindowHost::SetTitleNote(const std::string& note) {

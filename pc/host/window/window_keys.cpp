@@ -148,7 +148,10 @@ KeyDown TranslateKeyDown(SDL_Scancode key, std::uint16_t modifiers) {
   const bool left_alt = (modifiers & KMOD_LALT) != 0;
   const bool shift = (modifiers & KMOD_SHIFT) != 0;
 
-  if (key == SDL_SCANCODE_PRINTSCREEN) return {KeyAction::kSaveScreen, {}};
+  // Desktops take PrintScreen for their own screenshots, so F12 saves the screen too; neither
+  // program has a use for F12, so it never reaches the PC.
+  if (key == SDL_SCANCODE_PRINTSCREEN || key == SDL_SCANCODE_F12)
+    return {KeyAction::kSaveScreen, {}};
   if (key == SDL_SCANCODE_PAUSE) return ctrl ? KeyDown{KeyAction::kCtrlBreak, {}} : KeyDown{};
   if (alt && !ctrl && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)) {
     return {KeyAction::kToggleFullScreen, {}};

@@ -6,8 +6,9 @@
 // scripts) and the character, for keys that type text, from the user's own keyboard layout: the
 // window's text input, turned into a CP437 code. Keys that type no text (Enter, Esc, Backspace,
 // Tab, the arrows and the other extended keys, Ctrl with a letter) get their whole word from the
-// physical key. Ctrl+C and Ctrl+Pause are Ctrl-Break. Alt+Enter, PrintScreen and Shift with
-// PgUp, PgDn, Home or End (looking back through the text history) belong to the window itself.
+// physical key. Ctrl+C and Ctrl+Pause are Ctrl-Break. Alt+Enter, PrintScreen, F12 and Shift
+// with PgUp, PgDn, Home or End (looking back through the text history) belong to the window
+// itself.
 
 #include <SDL_keyboard.h>
 
@@ -25,7 +26,7 @@ enum class KeyAction {
   kText,              // the layout's text input brings the character; `stroke.scan` is its key
   kCtrlBreak,         // Ctrl-Break
   kToggleFullScreen,  // Alt+Enter
-  kSaveScreen,        // PrintScreen
+  kSaveScreen,        // PrintScreen or F12
   kHistory,           // Shift+PgUp/PgDn/Home/End: `history` moves the view
 };
 
