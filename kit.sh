@@ -3,17 +3,20 @@
 #   ./kit.sh demo   installs what is missing, builds, and starts the viewer over the demo art pack
 #   ./kit.sh test   installs what is missing, checks the layout, builds the optimised and the
 #                   sanitizer configurations and the fuzzers, and runs every test
+#   ./kit.sh package  builds the Debian package (build-package/qor_VERSION_ARCH.deb), checks it
+#                     with lintian
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libncurses-dev libpng-dev zlib1g-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           xvfb xauth xdotool tmux x11-utils ncurses-term mandoc
-          clang clang-format libclang-rt-14-dev)
+          clang clang-format libclang-rt-14-dev
+          man-db desktop-file-utils appstream)
 
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -54,8 +57,23 @@ case "${1:-}" in
     ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
     exec ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 600
     ;;
+  package)
+    install_missing lintian
+    # Debian's compiler and linker flags, all hardening on; the paths Debian keeps games in.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+      -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+      -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    cmake --build build-package -j"$jobs"
+    (cd build-package && rm -f ./*.deb && cpack -G DEB)
+    deb=$(ls build-package/*.deb)
+    lintian --pedantic "$deb"
+    echo "Built $deb; install it with: sudo apt install ./$deb"
+    ;;
   *)
-    echo "usage: $0 demo|test" >&2
+    echo "usage: $0 demo|test|package" >&2
     exit 2
     ;;
 esac
