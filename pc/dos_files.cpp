@@ -209,16 +209,10 @@ bool DosFile::Fill(DosError& error) {
   return n > 0;
 }
 
-int DosFile::PeekByte(DosError& error) {
+int DosFile::PeekNextBlock(DosError& error) {
   if (fd_ < 0) return -1;
   if (position_ >= buffer_.size() && !Fill(error)) return -1;
   return buffer_[position_];
-}
-
-int DosFile::ReadByte(DosError& error) {
-  int b = PeekByte(error);
-  if (b >= 0) ++position_;
-  return b;
 }
 
 bool DosFile::Write(std::span<const std::uint8_t> bytes, DosError& error) {

@@ -15,6 +15,7 @@
 // milliseconds while a device has nothing yet, the file calls its service point, which may end
 // the program.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -61,9 +62,28 @@ class DosFile {
   const std::string& name() const { return name_; }
 
   // The next byte without taking it, or -1 at the end of the file; `error` is set on a fault.
-  int PeekByte(DosError& error);
+  // Inline: a text file's reads take this way for every byte, and only every kBufferBytes-th
+  // needs the file system.
+  int PeekByte(DosError& error) {
+    if (position_ < buffer_.size()) [[likely]]
+      return buffer_[position_];
+    return PeekNextBlock(error);
+  }
   // The next byte, or -1 at the end of the file.
-  int ReadByte(DosError& error);
+  int ReadByte(DosError& error) {
+    int b = PeekByte(error);
+    if (b >= 0) ++position_;
+    return b;
+  }
+  // The bytes read ahead from the file and not yet taken, fetching the next block when none are
+  // left: empty only at the end of the file or on a fault (`error` set). They stay valid until
+  // the next read; Skip takes some of them.
+  std::span<const std::uint8_t> Buffered(DosError& error) {
+    if (position_ >= buffer_.size()) PeekNextBlock(error);
+    return std::span<const std::uint8_t>(buffer_).subspan(std::min(position_, buffer_.size()));
+  }
+  // Takes `n` of the Buffered bytes.
+  void Skip(std::size_t n) { position_ += n; }
   // Writes all bytes (INT 21h AH=40h); a short write is error 101.
   bool Write(std::span<const std::uint8_t> bytes, DosError& error);
   bool Write(std::string_view text, DosError& error);
@@ -72,6 +92,8 @@ class DosFile {
 
  private:
   bool Fill(DosError& error);
+  // PeekByte when every buffered byte has been taken.
+  int PeekNextBlock(DosError& error);
   // Waits until the device has bytes (or an end) to give, calling the service point meanwhile.
   void AwaitDevice();
   void CallServicePoint() {

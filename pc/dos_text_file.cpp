@@ -1,6 +1,9 @@
 // Text files of the run-time library: line and character reads with the Ctrl-Z end of text.
 #include "pc/dos_text_file.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 
 namespace pc {
@@ -10,33 +13,40 @@ DosTextFile DosTextFile::Open(std::string_view name, DosError& error,
   return DosTextFile(DosFile::OpenRead(name, error, std::move(service_point)));
 }
 
-int DosTextFile::Peek(DosError& error) {
-  int b = file_.PeekByte(error);
-  return b == kEndOfText ? -1 : b;
-}
-
 std::string DosTextFile::ReadLine(DosError& error) {
-  std::string line;
+  std::array<char, kMaxLine> characters;
+  return std::string(characters.data(), ReadLine(characters, error));
+}
+
+std::size_t DosTextFile::ReadLine(std::span<char, kMaxLine> line, DosError& error) {
+  std::size_t length = 0;
   for (;;) {
-    int b = Peek(error);
-    if (b < 0 || error.code != 0) return line;
-    file_.ReadByte(error);
-    if (b == '\r') break;
-    if (line.size() < kMaxLine) line.push_back(static_cast<char>(b));
+    std::span<const std::uint8_t> block = file_.Buffered(error);
+    if (block.empty() || error.code != 0) return length;
+    // The line ends at a carriage return, the text at a 26 before it; the rest of a line past
+    // kMaxLine characters is skipped.
+    const auto* cr =
+        static_cast<const std::uint8_t*>(std::memchr(block.data(), '\r', block.size()));
+    std::size_t before_cr =
+        cr != nullptr ? static_cast<std::size_t>(cr - block.data()) : block.size();
+    const auto* eot =
+        static_cast<const std::uint8_t*>(std::memchr(block.data(), kEndOfText, before_cr));
+    std::size_t text = eot != nullptr ? static_cast<std::size_t>(eot - block.data()) : before_cr;
+    std::size_t kept = std::min(text, kMaxLine - length);
+    std::memcpy(line.data() + length, block.data(), kept);
+    length += kept;
+    if (eot != nullptr) {
+      file_.Skip(text);  // the 26 stays: the text ends there for every later read
+      return length;
+    }
+    if (cr != nullptr) {
+      file_.Skip(text + 1);
+      break;
+    }
+    file_.Skip(block.size());
   }
-  if (Peek(error) == '\n') file_.ReadByte(error);
-  return line;
-}
-
-std::uint8_t DosTextFile::ReadChar(DosError& error) {
-  int b = Peek(error);
-  if (b < 0) return kEndOfText;
-  file_.ReadByte(error);
-  return static_cast<std::uint8_t>(b);
-}
-
-bool DosTextFile::AtEnd(DosError& error) {
-  return Peek(error) < 0;
+  if (file_.PeekByte(error) == '\n') file_.Skip(1);
+  return length;
 }
 
 bool DosTextFile::Close(DosError& error) {

@@ -5,10 +5,12 @@
 // first: nothing after a 26 is ever read. A line ends at a carriage return; the line feed that
 // follows it belongs to the line end, while a lone line feed is an ordinary character. Lines are
 // read as the library's strings hold them: at most 255 characters, the rest of the line skipped.
-// Reading goes byte by byte through the DOS file's buffer, so a file of any length, or one that
-// never ends, takes the same memory.
+// Reading goes through the DOS file's buffer, a block at a time (a line is looked for in the block
+// as a whole), so a file of any length, or one that never ends, takes the same memory, and a read
+// allocates nothing.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,16 +34,24 @@ class DosTextFile {
   // The characters before the next carriage return or the end of the text, at most kMaxLine;
   // then moves past the carriage return and one line feed right after it.
   std::string ReadLine(DosError& error);
+  // The same line into `line`; returns its length.
+  std::size_t ReadLine(std::span<char, kMaxLine> line, DosError& error);
   // The next byte, line ends included; at the end of the text kEndOfText, without moving.
-  std::uint8_t ReadChar(DosError& error);
+  std::uint8_t ReadChar(DosError& error) {
+    int b = file_.PeekByte(error);
+    if (b < 0 || b == kEndOfText) return kEndOfText;
+    file_.Skip(1);
+    return static_cast<std::uint8_t>(b);
+  }
   // True at the end of the file or when the next byte is 26.
-  bool AtEnd(DosError& error);
+  bool AtEnd(DosError& error) {
+    int b = file_.PeekByte(error);
+    return b < 0 || b == kEndOfText;
+  }
   bool Close(DosError& error);
 
  private:
   explicit DosTextFile(DosFile file) : file_(std::move(file)) {}
-  // The next byte of the text, or -1 at its end (a 26 included).
-  int Peek(DosError& error);
 
   DosFile file_;
 };

@@ -1,6 +1,7 @@
 #include "pc/machine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -184,8 +185,23 @@ void Pc::DosKeyboardCheck() {
 std::uint8_t* Pc::AllocateHeap(std::size_t bytes) {
   if (bytes > heap_left_) return nullptr;
   heap_left_ -= bytes;
-  heap_blocks_.push_back(std::make_unique<std::uint8_t[]>(bytes));
-  return heap_blocks_.back().get();
+  // Small blocks (a catalogue takes one per entry) are cut from larger ones, each on a boundary
+  // any object may start at; a large block is one of its own. Both come zeroed.
+  constexpr std::size_t kAlign = alignof(std::max_align_t);
+  std::size_t rounded = (bytes + kAlign - 1) / kAlign * kAlign;
+  if (rounded > kHeapChunkBytes / 4) {
+    heap_blocks_.push_back(std::make_unique<std::uint8_t[]>(bytes));
+    return heap_blocks_.back().get();
+  }
+  if (chunk_left_ < rounded) {
+    heap_blocks_.push_back(std::make_unique<std::uint8_t[]>(kHeapChunkBytes));
+    chunk_next_ = heap_blocks_.back().get();
+    chunk_left_ = kHeapChunkBytes;
+  }
+  std::uint8_t* block = chunk_next_;
+  chunk_next_ += rounded;
+  chunk_left_ -= rounded;
+  return block;
 }
 
 std::string Pc::HeapRefusal(std::size_t bytes) {

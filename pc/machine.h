@@ -162,6 +162,9 @@ class Pc {
   bool is_wait_run_open_ = false;  // the last timed wait was not followed by a key read or test
   std::size_t heap_left_;
   std::vector<std::unique_ptr<std::uint8_t[]>> heap_blocks_;
+  static constexpr std::size_t kHeapChunkBytes = 64 * 1024;
+  std::uint8_t* chunk_next_ = nullptr;  // where the next small block is cut
+  std::size_t chunk_left_ = 0;
 };
 
 }  // namespace pc

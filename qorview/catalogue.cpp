@@ -40,9 +40,7 @@ void LoadCatalogue() {
   Catalogue.clear();
   do {
     CatalogueEntry* slot = NewCatalogueEntry();
-    const std::string line = ReadTextLine();
-    slot->length = static_cast<std::uint8_t>(line.size());
-    std::copy(line.begin(), line.end(), slot->characters.begin());
+    slot->length = ReadTextLine(slot->characters);
     Catalogue.push_back(slot);
   } while (!AtEndOfText());
   EntryCount = static_cast<int>(Catalogue.size()) - 1;

@@ -134,6 +134,13 @@ std::string ReadTextLine(pc::CodeLocation where) {
   return line;
 }
 
+std::uint8_t ReadTextLine(std::span<char, 255> characters, pc::CodeLocation where) {
+  pc::DosError error;
+  std::size_t length = text_file.ReadLine(characters, error);
+  FailOn(error, where);
+  return static_cast<std::uint8_t>(length);
+}
+
 std::uint8_t ReadTextChar(pc::CodeLocation where) {
   pc::DosError error;
   std::uint8_t c = text_file.ReadChar(error);

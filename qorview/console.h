@@ -8,6 +8,7 @@
 // stays rows 1 to 25 also when the screen shows 50 rows.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,9 @@ void OpenTextFile(std::string_view name, pc::CodeLocation where = pc::CodeLocati
 // The characters before the next carriage return or the end, at most 255 (the rest is skipped);
 // then past the carriage return and one line feed after it.
 std::string ReadTextLine(pc::CodeLocation where = pc::CodeLocation::Here());
+// The same line straight into a string's 255 characters; returns its length.
+std::uint8_t ReadTextLine(std::span<char, 255> characters,
+                          pc::CodeLocation where = pc::CodeLocation::Here());
 // The next byte, line ends included; 26 at the end, without moving.
 std::uint8_t ReadTextChar(pc::CodeLocation where = pc::CodeLocation::Here());
 // True at the end or when the next byte is 26.

@@ -15,6 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <string>
+#include <vector>
+
+#include "pc/dos_text_file.h"
 
 namespace pc {
 namespace {
@@ -195,6 +199,83 @@ TEST_F(DosFilesTest, ADeviceWithNothingToGiveKeepsCallingItsServicePoint) {
   EXPECT_TRUE(reading.get());
   EXPECT_EQ(calls, 5);
   close(master);
+}
+
+}  // namespace
+}  // namespace pc
+
+namespace pc {
+namespace {
+
+// What a text file's line reads give, byte by byte as the run-time library defines them: the text
+// ends at the first 26, a line at a carriage return (one line feed after it belongs to it), at
+// most 255 characters of a line are kept.
+std::vector<std::string> ModelLines(const std::string& bytes) {
+  std::string text = bytes.substr(0, bytes.find('\x1A'));
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t cr = text.find('\r', at);
+    std::size_t end = cr == std::string::npos ? text.size() : cr;
+    lines.push_back(text.substr(at, std::min<std::size_t>(end - at, 255)));
+    at = end == text.size() ? end : end + 1;
+    if (cr != std::string::npos && at < text.size() && text[at] == '\n') ++at;
+  }
+  return lines;
+}
+
+// Files whose line ends, Ctrl-Z and long lines fall on and around the boundaries of the blocks
+// the file is read in, read by lines and, after a few lines, byte by byte.
+TEST_F(DosFilesTest, TextReadsByTheBlockGiveWhatByteByByteReadsGive) {
+  const std::size_t block = DosFile::kBufferBytes;
+  auto filler = [](std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('a' + i % 26);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"CR as the block's last byte, LF the next block's first",
+       filler(block - 1) + "\r\nnext\r\n"},
+      {"CR as the next block's first byte", filler(block) + "\r\nnext"},
+      {"a line of 300 across the boundary", filler(block - 100) + "\r" + filler(300) + "\r\nz"},
+      {"Ctrl-Z as the next block's first byte", filler(block) + "\x1Ahidden\r\n"},
+      {"Ctrl-Z inside a long line", filler(block - 10) + "\r" + filler(270) + "\x1A" + "x\r"},
+      {"lone LFs and a CR LF CR", "a\nb\r\n\rc\n\r\n" + filler(2 * block) + "\r\n\r\n"},
+      {"three blocks without a line end", filler(3 * block + 7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream("T.TXT", std::ios::binary) << c.bytes;
+    std::vector<std::string> want = ModelLines(c.bytes);
+    DosError error;
+    DosTextFile file = DosTextFile::Open("T.TXT", error);
+    ASSERT_EQ(error.code, 0);
+    std::vector<std::string> got;
+    while (!file.AtEnd(error)) got.push_back(file.ReadLine(error));
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(file.ReadChar(error), DosTextFile::kEndOfText);
+    EXPECT_EQ(error.code, 0);
+
+    // Two lines, then the rest byte by byte: every byte of the text after them, line ends
+    // included, then 26 without moving.
+    DosTextFile again = DosTextFile::Open("T.TXT", error);
+    std::string text = c.bytes.substr(0, c.bytes.find('\x1A'));
+    std::size_t at = 0;
+    for (int i = 0; i < 2 && !again.AtEnd(error); ++i) {
+      again.ReadLine(error);
+      at = std::min(text.find('\r', at), text.size());
+      at = std::min(at + 1, text.size());
+      if (at < text.size() && text[at] == '\n') ++at;
+    }
+    std::string rest;
+    while (!again.AtEnd(error)) rest += static_cast<char>(again.ReadChar(error));
+    EXPECT_EQ(rest, text.substr(at));
+    EXPECT_EQ(again.ReadChar(error), DosTextFile::kEndOfText);
+  }
 }
 
 }  // namespace
