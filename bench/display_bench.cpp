@@ -1,0 +1,236 @@
+// The viewer's whole road against its parts, on the same bytes in the same run:
+//   Display   qorview itself, headless, showing a 100 MB art file (the art stream of streams.h)
+//             from its catalogue and returning to the menu: the file read, DOS character output
+//             byte by byte, the driver, the keyboard checks
+//   Driver    the console driver alone over the same 100 MB in memory
+//   CatalogueLoad  the viewer's catalogue load of 100,000 entries, on a heap that holds them
+//   LineCount a plain count of the same file's lines, read in 64 KB blocks
+// The ratios go to the end of the report.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/ratios.h"
+#include "bench/streams.h"
+#include "pc/console/ansi_console.h"
+#include "pc/host/headless/headless_host.h"
+#include "pc/machine.h"
+#include "pc/vga.h"
+#include "qorview/catalogue.h"
+#include "qorview/console.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kDisplayBytes = 100u << 20;
+constexpr int kCatalogueEntries = 100'000;
+
+// A scratch directory for the run's files, removed at the end.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "qor-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+ScratchDirectory& Scratch() {
+  static ScratchDirectory scratch;
+  return scratch;
+}
+
+void WriteFile(const fs::path& path, const void* bytes, std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  if (!out) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+// One catalogue line as the viewer's catalogue holds it: name, description, artist.
+std::string CatalogueLine(const std::string& name, const std::string& description) {
+  std::string line = name;
+  line.resize(18, ' ');
+  line += description;
+  line.resize(59, ' ');
+  return line + "qor\r\n";
+}
+
+const std::vector<std::uint8_t>& DisplayBytes() {
+  static const std::vector<std::uint8_t> bytes = bench::ArtStream(kDisplayBytes);
+  return bytes;
+}
+
+// The display directory: the big file, a catalogue naming it, and the keys that open it, leave
+// it and end the viewer.
+const fs::path& DisplayDirectory() {
+  static const fs::path dir = [] {
+    fs::path d = Scratch().path() / "display";
+    fs::create_directories(d);
+    const auto& bytes = DisplayBytes();
+    WriteFile(d / "BIG.ANS", bytes.data(), bytes.size());
+    std::string catalogue = CatalogueLine("BIG.ANS", "100 MB of the demo pack") + "\r\n";
+    WriteFile(d / "CONFIG.DAT", catalogue.data(), catalogue.size());
+    std::string keys = "{Enter}x{Esc}";
+    WriteFile(d / "keys", keys.data(), keys.size());
+    return d;
+  }();
+  return dir;
+}
+
+const fs::path& CatalogueDirectory() {
+  static const fs::path dir = [] {
+    fs::path d = Scratch().path() / "catalogue";
+    fs::create_directories(d);
+    std::string catalogue;
+    for (int i = 1; i <= kCatalogueEntries; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "P%07d.ANS", i);
+      catalogue += CatalogueLine(name, "piece number " + std::to_string(i));
+    }
+    catalogue += "\r\n";
+    WriteFile(d / "CONFIG.DAT", catalogue.data(), catalogue.size());
+    return d;
+  }();
+  return dir;
+}
+
+void Display(benchmark::State& state) {
+  const fs::path& dir = DisplayDirectory();
+  std::string keys = "QOR_KEYS=" + (dir / "keys").string();
+  std::vector<std::string> env_strings = {"QOR_HOST=headless", keys};
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "QOR_", 4) != 0) env_strings.emplace_back(*e);
+  }
+  std::vector<char*> env;
+  for (auto& s : env_strings) env.push_back(s.data());
+  env.push_back(nullptr);
+  std::string program = QORVIEW_PATH;
+  char* argv[] = {program.data(), nullptr};
+
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    pid_t pid;
+    int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) {
+      state.SkipWithError("cannot start qorview");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("qorview did not end normally");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(DisplayBytes().size()));
+}
+
+void Driver(benchmark::State& state) {
+  const auto& bytes = DisplayBytes();
+  pc::Vga vga;
+  pc::AnsiConsole driver(vga);
+  for (auto _ : state) {
+    driver.Write(bytes);
+    benchmark::DoNotOptimize(vga.text_memory().data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(bytes.size()));
+}
+
+void CatalogueLoad(benchmark::State& state) {
+  const fs::path& dir = CatalogueDirectory();
+  fs::path before = fs::current_path();
+  fs::current_path(dir);
+  for (auto _ : state) {
+    // The machine's start and end are not the catalogue's.
+    state.PauseTiming();
+    auto host = std::make_unique<pc::HeadlessHost>(std::vector<pc::ScriptKey>{}, std::nullopt);
+    // 256 bytes of heap an entry, as the run-time library keeps its strings.
+    auto machine = std::make_unique<pc::Pc>(*host, "qorview", 64u << 20);
+    AttachConsole(*machine);
+    state.ResumeTiming();
+    LoadCatalogue();
+    state.PauseTiming();
+    bool complete = EntryCount == kCatalogueEntries;
+    machine.reset();
+    host.reset();
+    state.ResumeTiming();
+    if (!complete) {
+      state.SkipWithError("the catalogue did not load every entry");
+      break;
+    }
+  }
+  fs::current_path(before);
+}
+
+void LineCount(benchmark::State& state) {
+  fs::path file = CatalogueDirectory() / "CONFIG.DAT";
+  std::vector<char> block(64 * 1024);
+  for (auto _ : state) {
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t lines = 0;
+    ssize_t n;
+    while ((n = read(fd, block.data(), block.size())) > 0) {
+      const char* at = block.data();
+      const char* end = at + n;
+      while (const void* hit = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+        ++lines;
+        at = static_cast<const char*>(hit) + 1;
+      }
+    }
+    close(fd);
+    if (lines != kCatalogueEntries + 1) {
+      state.SkipWithError("wrong line count");
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+BENCHMARK(Display)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(Driver)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CatalogueLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(LineCount)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  bench::AddCostRatio("whole 100 MB display vs the driver alone", "Display", "Driver", "<= 1.3x");
+  bench::AddCostRatio("100,000 catalogue entries vs a line count", "CatalogueLoad", "LineCount",
+                      "<= 3x");
+  return bench::RunWithRatios(argc, argv);
+}
