@@ -1,7 +1,7 @@
 #pragma once
 // The commands of qorart, each given the words after its name; each returns the exit code.
 //
-// Exit codes: 0 all done; 1 some file could not be read or written (each said on
+// Exit codes: 0 all done; 1 some file could not be read, rendered or written (each said on
 // standard error, the rest of the batch done); 2 a command line that cannot be used.
 
 #include <string>
@@ -15,6 +15,7 @@ constexpr int kExitUsage = 2;
 
 int CatalogueCommand(const std::vector<std::string>& args);
 int InfoCommand(const std::vector<std::string>& args);
+int RenderCommand(const std::vector<std::string>& args);
 
 // "qorart: <message>" on standard error, then the hint to --help; returns kExitUsage.
 int UsageError(const std::string& message);

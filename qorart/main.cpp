@@ -10,12 +10,18 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: qorart catalogue [DIR] [--force]\n"
+    "       qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf]\n"
     "       qorart info FILE...\n"
     "       qorart --help | --version\n"
     "\n"
     "  catalogue   write DIR/CONFIG.DAT (default: the current directory) listing the art files\n"
     "              the viewer can open, with title and artist from their SAUCE records;\n"
     "              --force replaces an existing catalogue\n"
+    "  render      write FILE.png, the screen the viewer shows at its prompt after FILE\n"
+    "              -o DIR        into DIR rather than beside each file\n"
+    "              --rows 25|50  the viewer's M switch (default 25)\n"
+    "              --whole       the whole piece as it scrolled by, without the prompt\n"
+    "              --lf-as-crlf  a bare LF line end as CR LF, as the author meant\n"
     "  info        print the SAUCE record of each FILE\n"
     "\n"
     "Exit status: 0 all done, 1 some file failed (each is named), 2 bad command line.\n"
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
     return qorart::kExitDone;
   }
   if (command == "catalogue") return qorart::CatalogueCommand(args);
+  if (command == "render") return qorart::RenderCommand(args);
   if (command == "info") return qorart::InfoCommand(args);
   return qorart::UsageError("unknown command '" + command + "'");
 }

@@ -27,6 +27,12 @@ void WriteFileText(const std::filesystem::path& path, std::string_view bytes) {
 
 QorartResult RunQorart(const std::filesystem::path& directory,
                        const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {QORART_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(directory, argv);
+}
+
+QorartResult RunProgram(const std::filesystem::path& directory, std::vector<std::string> words) {
   char out_template[] = "/tmp/qorart-out-XXXXXX";
   char err_template[] = "/tmp/qorart-err-XXXXXX";
   int out = ::mkstemp(out_template);
@@ -37,9 +43,6 @@ QorartResult RunQorart(const std::filesystem::path& directory,
     return result;
   }
   std::vector<char*> argv;
-  std::string program = "qorart";
-  argv.push_back(program.data());
-  std::vector<std::string> words = args;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
@@ -48,7 +51,7 @@ QorartResult RunQorart(const std::filesystem::path& directory,
     if (::chdir(directory.c_str()) != 0) ::_exit(120);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    ::execv(QORART_BINARY, argv.data());
+    ::execv(argv[0], argv.data());
     ::_exit(122);
   }
   ::close(out);
@@ -64,7 +67,7 @@ QorartResult RunQorart(const std::filesystem::path& directory,
     if (std::chrono::steady_clock::now() > give_up) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
-      ADD_FAILURE() << "qorart did not end within two minutes";
+      ADD_FAILURE() << words[0] << " did not end within two minutes";
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

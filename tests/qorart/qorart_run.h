@@ -16,6 +16,8 @@ struct QorartResult {
 
 QorartResult RunQorart(const std::filesystem::path& directory,
                        const std::vector<std::string>& args);
+// Any program, `argv[0]` its path.
+QorartResult RunProgram(const std::filesystem::path& directory, std::vector<std::string> argv);
 
 std::string ReadFileText(const std::filesystem::path& path);
 void WriteFileText(const std::filesystem::path& path, std::string_view bytes);

@@ -1,0 +1,159 @@
+// qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf]: one PNG per file, the
+// files shared out over every processor core; a progress bar on a terminal, none when piped; a
+// file that fails is a message, and the batch goes on.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pc/png.h"
+#include "qorart/catalogue/catalogue_writer.h"
+#include "qorart/commands.h"
+#include "qorart/files.h"
+#include "qorart/render/viewer_display.h"
+
+namespace qorart {
+
+namespace {
+
+struct RenderJob {
+  std::vector<std::string> files;
+  std::string output_directory;  // empty: beside each file
+  DisplayOptions options;
+};
+
+// What the workers say, one line at a time, with the progress bar kept below the lines.
+class Reporter {
+ public:
+  explicit Reporter(std::size_t total) : total_(total), is_bar_shown_(isatty(STDERR_FILENO)) {}
+
+  void Line(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (is_bar_shown_) std::fputs("\r\x1b[K", stderr);
+    std::fprintf(stderr, "qorart: %s\n", text.c_str());
+    if (is_bar_shown_) DrawBar();
+  }
+  void Done() {
+    std::lock_guard lock(mutex_);
+    ++done_;
+    if (is_bar_shown_) DrawBar();
+  }
+  void Finish() {
+    std::lock_guard lock(mutex_);
+    if (is_bar_shown_) std::fputs("\r\x1b[K", stderr);
+  }
+
+ private:
+  void DrawBar() {
+    constexpr std::size_t kWidth = 40;
+    std::size_t filled = total_ == 0 ? kWidth : done_ * kWidth / total_;
+    std::string bar(filled, '#');
+    bar.resize(kWidth, '.');
+    std::fprintf(stderr, "\r[%s] %zu/%zu", bar.c_str(), done_, total_);
+    std::fflush(stderr);
+  }
+
+  std::mutex mutex_;
+  std::size_t total_;
+  std::size_t done_ = 0;
+  bool is_bar_shown_;
+};
+
+std::string OutputPath(const RenderJob& job, const std::string& file) {
+  std::filesystem::path input(file);
+  std::string name = input.filename().string() + ".png";
+  if (job.output_directory.empty()) return (input.parent_path() / name).string();
+  return (std::filesystem::path(job.output_directory) / name).string();
+}
+
+// One file: read, show, write. False when it failed, with the reason said.
+bool RenderOne(const RenderJob& job, const std::string& file, Reporter& reporter) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (std::filesystem::is_directory(file)) {
+    reporter.Line("'" + file + "' is a directory");
+    return false;
+  }
+  if (!ReadWholeFile(file, bytes, error)) {
+    reporter.Line(error);
+    return false;
+  }
+  if (!job.options.is_lf_as_crlf) {
+    if (std::size_t bare = CountBareLineFeeds(bytes); bare > 0)
+      reporter.Line("warning: '" + file + "': " + BareLineFeedWarning(bare));
+  }
+  pc::Image image = RenderDisplay(bytes, job.options);
+  if (!pc::WritePng(OutputPath(job, file), image, error)) {
+    reporter.Line(error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RenderCommand(const std::vector<std::string>& args) {
+  RenderJob job;
+  bool are_options_over = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (are_options_over || a.empty() || a[0] != '-' || a == "-") {
+      job.files.push_back(a);
+    } else if (a == "--") {
+      are_options_over = true;
+    } else if (a == "-o" || a == "--output") {
+      if (i + 1 >= args.size()) return UsageError("render: " + a + " needs a directory");
+      job.output_directory = args[++i];
+    } else if (a == "--rows") {
+      if (i + 1 >= args.size()) return UsageError("render: --rows needs 25 or 50");
+      const std::string& rows = args[++i];
+      if (rows != "25" && rows != "50")
+        return UsageError("render: --rows is 25 or 50, not '" + rows + "'");
+      job.options.is_fifty_lines = rows == "50";
+    } else if (a == "--whole") {
+      job.options.is_whole = true;
+    } else if (a == "--lf-as-crlf") {
+      job.options.is_lf_as_crlf = true;
+    } else {
+      return UsageError("render: unknown option '" + a + "'");
+    }
+  }
+  if (job.files.empty()) return UsageError("render: name at least one file");
+  if (!job.output_directory.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(job.output_directory, ec);
+    if (ec) {
+      std::fprintf(stderr, "qorart: cannot make '%s': %s\n", job.output_directory.c_str(),
+                   ec.message().c_str());
+      return kExitFailed;
+    }
+  }
+
+  Reporter reporter(job.files.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> has_failed{false};
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::min<std::size_t>(cores, job.files.size());
+  std::vector<std::thread> threads;
+  for (std::size_t w = 0; w < workers; ++w) {
+    threads.emplace_back([&] {
+      for (std::size_t i = next++; i < job.files.size(); i = next++) {
+        if (!RenderOne(job, job.files[i], reporter)) has_failed = true;
+        reporter.Done();
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  reporter.Finish();
+  return has_failed ? kExitFailed : kExitDone;
+}
+
+}  // namespace qorart
