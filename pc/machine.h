@@ -71,10 +71,6 @@ class Pc {
     SendPendingOutput();
     return text_;
   }
-  DosConsole& console() {
-    SendPendingOutput();
-    return *console_;
-  }
   // The rows scrolled off the top of the text screen, for a host to show on request.
   const TextHistory& history() {
     SendPendingOutput();

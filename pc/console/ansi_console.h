@@ -52,9 +52,6 @@ class AnsiConsole {
   std::uint8_t attribute() const { return attribute_; }
   // ESC[7h: a character in the last column moves the cursor on to the next row at once.
   bool is_wrap_on() const { return wrap_on_; }
-  // ESC[s: 0-based column and row.
-  int saved_column() const { return saved_column_; }
-  int saved_row() const { return saved_row_; }
   AnsiParser::State parser_state() const { return parser_.state(); }
 
   // The parser's actions (AnsiHandler), for the parser only.

@@ -46,8 +46,7 @@ class DosConsole {
 
   // Called before every 64th byte goes to the driver: DOS's look at the keyboard, which takes no
   // key but may act on a Ctrl-C, Ctrl-S or Ctrl-P waiting there (and may end the program, in which
-  // case that byte is never shown). The counts are up to date when it runs, so it may itself write
-  // through PutChar (the "^C" line).
+  // case that byte is never shown). The counts are up to date when it runs.
   std::function<void()> check_keyboard;
 
   AnsiConsole& driver() { return driver_; }
