@@ -1,6 +1,10 @@
 // The window host in a real window: the demo program run under Xvfb, looked at, typed at with
 // xdotool, and closed as a window manager closes a window (WM_DELETE_WINDOW). Skipped where
 // Xvfb (or, for typing, xdotool) is missing.
+//
+// The programs run on the real clock, so on a busy machine they reach each point late. The tests
+// therefore wait for what the window shows (the screen drawn, a fade begun, the new mode) or for
+// the program's end, each with a generous deadline, and never sleep a fixed time.
 
 #include <gtest/gtest.h>
 
@@ -142,15 +146,28 @@ class Child {
   fs::path out_path_, err_path_;
 };
 
+// How long a program may take, on a busy machine, to reach a point a test waits for.
+constexpr std::chrono::seconds kDeadline{60};
+
+// A colour read from the window; a pixel outside the picture read reads as "none", which matches
+// no colour a test expects.
 struct Pixel {
-  int r = 0, g = 0, b = 0;
+  int r = -1, g = -1, b = -1;
   bool is_black() const { return r == 0 && g == 0 && b == 0; }
+  bool is_grey() const { return r >= 0 && r == g && g == b; }
 };
 
+// What XGetImage gave of the window: empty when the window could not be read (it went away, or
+// it was being resized).
 struct Grab {
   int width = 0, height = 0;
   std::vector<Pixel> pixels;
-  Pixel at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  bool empty() const { return pixels.empty(); }
+  Pixel at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {};
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
   // The smallest rectangle holding every pixel that is not black: x, y, w, h.
   std::array<int, 4> PictureBox() const {
     int left = width, top = height, right = -1, bottom = -1;
@@ -239,8 +256,8 @@ class WindowXvfbTest : public testing::Test {
     }
     demo_->obeys_permissions = true;
     demo_->Start(argv, work, out_dir, environment);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (window_ == 0 && std::chrono::steady_clock::now() < end) {
+    auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (window_ == 0 && std::chrono::steady_clock::now() < end && demo_->is_running()) {
       window_ = FindWindow();
       if (window_ == 0) std::this_thread::sleep_for(milliseconds(20));
     }
@@ -293,11 +310,13 @@ class WindowXvfbTest : public testing::Test {
     return {a.width, a.height};
   }
 
-  Grab GrabWindow() {
+  // The whole window, or with `w` and `h` one pixel (or a small part) of it at `x`, `y`.
+  Grab GrabWindow(int left = 0, int top = 0, int w = 0, int h = 0) {
     XSync(display_, False);
-    auto [w, h] = WindowSize();
+    if (w == 0 || h == 0) std::tie(w, h) = WindowSize();
     Grab grab;
-    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(w),
+    if (w <= 0 || h <= 0) return grab;
+    XImage* image = XGetImage(display_, window_, left, top, static_cast<unsigned>(w),
                               static_cast<unsigned>(h), AllPlanes, ZPixmap);
     if (image == nullptr) return grab;
     grab.width = w;
@@ -343,11 +362,41 @@ class WindowXvfbTest : public testing::Test {
     return std::system(command.c_str()) == 0;
   }
 
+  // For the polling loops below; no test waits a fixed time.
   static void Sleep(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
 
-  // The window's title once it holds `part`, waiting up to 20 s; the last title if it never did.
+  // Grabs (the whole window, or the part given as in GrabWindow) until `shows` holds for what
+  // was read or `deadline` passes, and returns the last grab either way, so that a test's
+  // expectations on it say what the window showed when the wait gave up.
+  Grab WaitForWindow(const std::function<bool(const Grab&)>& shows, std::array<int, 4> part = {},
+                     std::chrono::seconds deadline = kDeadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    Grab grab;
+    for (;;) {
+      grab = GrabWindow(part[0], part[1], part[2], part[3]);
+      if (!grab.empty() && shows(grab)) return grab;
+      if (std::chrono::steady_clock::now() >= end || !demo_->is_running()) return grab;
+      std::this_thread::sleep_for(milliseconds(20));
+    }
+  }
+
+  // The pixel in the middle of the window, read alone.
+  Pixel Middle() {
+    auto [w, h] = WindowSize();
+    return GrabWindow(w / 2, h / 2, 1, 1).at(0, 0);
+  }
+
+  // Waits for the middle of the window to show `is`; false after the deadline.
+  bool WaitForMiddle(const std::function<bool(Pixel)>& is) {
+    auto [w, h] = WindowSize();
+    return is(WaitForWindow([&](const Grab& g) { return is(g.at(0, 0)); }, {w / 2, h / 2, 1, 1})
+                  .at(0, 0));
+  }
+
+  // The window's title once it holds `part`, waiting up to the deadline; the last title if it
+  // never did.
   std::string WaitForTitle(const std::string& part) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
     std::string title = Title();
     while (title.find(part) == std::string::npos && std::chrono::steady_clock::now() < end) {
       Sleep(20);
@@ -386,27 +435,60 @@ class WindowXvfbTest : public testing::Test {
   Window window_ = 0;
 };
 
+// The demo's text screen is blank blue in the middle: DAC entry 1, (0, 0, 42), 170 on the screen.
+bool IsScreenBlue(Pixel p) {
+  return p.r == 0 && p.g == 0 && p.b == 170;
+}
+// Part of the way from that blue to black.
+bool IsFadingBlue(Pixel p) {
+  return p.r == 0 && p.g == 0 && p.b > 0 && p.b < 170;
+}
+
 TEST_F(WindowXvfbTest, ClosingTheWindowEndsTheProgramAtOnceWithCtrlBreak) {
   struct Row {
     const char* scene;
-    int close_after_ms;
+    // What the window shows once the program is where the close should find it.
+    enum { kTextScreen, kTextFade, kGraphicsFadeOut } point;
     bool in_text_mode;
   };
-  // Each scene would run on for several seconds more.
+  // Each scene would run on for several seconds more from that point.
   const Row rows[] = {
-      {"text-fade", 2500, true}, {"graphics-fade", 2500, false}, {"wait", 1000, true},
-      {"key-read", 1000, true},  {"key-test", 1000, true},
+      {"text-fade", Row::kTextFade, true},  {"graphics-fade", Row::kGraphicsFadeOut, false},
+      {"wait", Row::kTextScreen, true},     {"key-read", Row::kTextScreen, true},
+      {"key-test", Row::kTextScreen, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.scene);
-    StartDemo(row.scene);
-    Sleep(row.close_after_ms);
+    ASSERT_NO_FATAL_FAILURE(StartDemo(row.scene));
+    if (row.point == Row::kTextScreen) {
+      ASSERT_TRUE(WaitForMiddle(IsScreenBlue));
+    } else if (row.point == Row::kTextFade) {
+      ASSERT_TRUE(WaitForMiddle(IsFadingBlue));
+    } else {
+      // The picture's white frame rises while the picture fades in at the retrace and falls
+      // in the slow fade out: once it has been bright and is lower than it was, the program is
+      // in the fade out. (Full white lasts only a frame, too short to be sure to see.)
+      auto [w, h] = WindowSize();
+      int peak = -1;
+      const Grab top = WaitForWindow(
+          [&peak](const Grab& g) {
+            const int r = g.at(0, 0).r;
+            peak = std::max(peak, r);
+            return peak >= 200 && r >= 0 && r < peak;
+          },
+          {w / 2, 0, 1, 1});
+      ASSERT_GE(peak, 200);
+      ASSERT_LT(top.at(0, 0).r, peak);
+      ASSERT_GE(top.at(0, 0).r, 0);
+    }
     ASSERT_TRUE(demo_->is_running());
     CloseWindow();
     auto closed = std::chrono::steady_clock::now();
-    auto code = demo_->Wait(std::chrono::seconds(3));
+    auto code = demo_->Wait(kDeadline);
     ASSERT_TRUE(code.has_value()) << "still running after the window was closed";
-    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(1));
+    // "At once": within the scene's own wait, which would last seconds more; the bound is one a
+    // busy machine meets.
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(5));
     EXPECT_EQ(*code, 255);
     if (row.in_text_mode) {
       // The screen handed back, the "^C" line last.
@@ -421,70 +503,77 @@ TEST_F(WindowXvfbTest, ClosingTheWindowEndsTheProgramAtOnceWithCtrlBreak) {
 }
 
 TEST_F(WindowXvfbTest, AFadeIsShownStepByStep) {
-  // text-fade: white on blue, 1 s, then 63 steps of 100 ms to black and 2 s of it. The middle of
-  // the screen is blank blue: DAC entry 1, (0, 0, 42) at the start, 170 on the screen.
-  StartDemo("text-fade");
-  Sleep(600);
-  Grab before = GrabWindow();
-  Pixel start = before.at(before.width / 2, before.height / 2);
-  EXPECT_EQ(start.b, 170);
-  Sleep(2400);  // about 20 steps into the fade
-  Grab during = GrabWindow();
-  Pixel middle = during.at(during.width / 2, during.height / 2);
-  EXPECT_GT(middle.b, 10);
-  EXPECT_LT(middle.b, 160);
-  EXPECT_EQ(middle.r, 0);
-  Sleep(5000);  // past the fade's end, in the 2 s wait after it
-  Grab after = GrabWindow();
-  EXPECT_TRUE(after.at(after.width / 2, after.height / 2).is_black());
-  EXPECT_EQ(demo_->Wait(std::chrono::seconds(3)), 0);
+  // text-fade: white on blue, 1 s, then 63 steps of 100 ms to black and 2 s of it.
+  ASSERT_NO_FATAL_FAILURE(StartDemo("text-fade"));
+  ASSERT_TRUE(WaitForMiddle(IsScreenBlue));
+  // Every blue the middle shows on the way to black: a fade shown step by step passes through
+  // many of them, each darker than the one before and with no red or green in it.
+  std::vector<int> blues;
+  const auto end = std::chrono::steady_clock::now() + kDeadline;
+  for (;;) {
+    const Pixel p = Middle();
+    if (blues.empty() || p.b != blues.back()) blues.push_back(p.b);
+    if (p.is_black() || std::chrono::steady_clock::now() >= end || !demo_->is_running()) break;
+    EXPECT_TRUE(p.r == 0 && p.g == 0) << p.r << "," << p.g << "," << p.b;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  ASSERT_FALSE(blues.empty());
+  EXPECT_EQ(blues.back(), 0) << "the fade did not reach black";
+  EXPECT_TRUE(std::is_sorted(blues.rbegin(), blues.rend())) << testing::PrintToString(blues);
+  const auto between =
+      std::count_if(blues.begin(), blues.end(), [](int b) { return b > 0 && b < 170; });
+  EXPECT_GE(between, 3) << testing::PrintToString(blues);
+  EXPECT_EQ(demo_->Wait(kDeadline), 0);
 }
 
 TEST_F(WindowXvfbTest, BothModesFillFourByThreeAndAModeSwitchKeepsTheWindowSize) {
   if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-  StartDemo("switch");
-  Sleep(500);
+  ASSERT_NO_FATAL_FAILURE(StartDemo("switch"));
+  using Box = std::array<int, 4>;
   // The window opens at 4:3 with whole-number line heights on a 1280x1024 screen.
   EXPECT_EQ(WindowSize(), std::make_pair(1067, 800));
-  Grab text = GrabWindow();
-  EXPECT_EQ(text.PictureBox(), (std::array<int, 4>{0, 0, 1067, 800}));
+  const Box full{0, 0, 1067, 800};
+  Grab text = WaitForWindow([&](const Grab& g) { return g.PictureBox() == full; });
+  EXPECT_EQ(text.PictureBox(), full);
 
   // The user makes the window wider than 4:3: bars beside the picture.
   Resize(1000, 600);
-  Sleep(300);
-  Grab wide_text = GrabWindow();
-  EXPECT_EQ(wide_text.PictureBox(), (std::array<int, 4>{100, 0, 800, 600}));
+  const Box barred{100, 0, 800, 600};
+  Grab wide_text = WaitForWindow([&](const Grab& g) {
+    return g.width == 1000 && g.height == 600 && g.PictureBox() == barred;
+  });
+  EXPECT_EQ(wide_text.PictureBox(), barred);
 
-  // Mode 0x13: the same window, the same 4:3 rectangle (its frame is white on all four edges).
+  // Mode 0x13: the same window, the same 4:3 rectangle. 600 lines are 3 x 200: the top pixel
+  // row of the picture (its white frame) is exactly three lines of white, then the gradient,
+  // with no blended line between.
   ASSERT_TRUE(Type("space"));
-  Sleep(1500);
+  auto white = [](Pixel p) { return p.r == 255 && p.g == 255 && p.b == 255; };
+  Grab graphics = WaitForWindow([&](const Grab& g) {
+    return g.PictureBox() == barred && white(g.at(500, 0)) && white(g.at(500, 2)) &&
+           g.at(500, 3).r == 0;
+  });
   EXPECT_EQ(WindowSize(), std::make_pair(1000, 600));
-  Grab graphics = GrabWindow();
-  EXPECT_EQ(graphics.PictureBox(), (std::array<int, 4>{100, 0, 800, 600}));
-  // 600 lines are 3 x 200: the top pixel row of the picture is exactly three lines of white,
-  // then the gradient, with no blended line between.
-  for (int y = 0; y < 3; ++y) {
-    Pixel p = graphics.at(500, y);
-    EXPECT_EQ(p.r + p.g + p.b, 3 * 255) << "line " << y;
-  }
+  EXPECT_EQ(graphics.PictureBox(), barred);
+  for (int y = 0; y < 3; ++y) EXPECT_TRUE(white(graphics.at(500, y))) << "line " << y;
   Pixel below = graphics.at(500, 3);
   EXPECT_EQ(below.r, 0);
+  EXPECT_GE(below.b, 0);
   EXPECT_LT(below.b, 100);
 
-  // Back to text mode, the size still the user's.
+  // Back to text mode (the blue of the text screen in the middle), the size still the user's.
   ASSERT_TRUE(Type("space"));
-  Sleep(300);
+  EXPECT_TRUE(WaitForMiddle(IsScreenBlue));
   EXPECT_EQ(WindowSize(), std::make_pair(1000, 600));
   ASSERT_TRUE(Type("Escape"));
-  EXPECT_EQ(demo_->Wait(std::chrono::seconds(3)), 0);
+  EXPECT_EQ(demo_->Wait(kDeadline), 0);
 }
 
 TEST_F(WindowXvfbTest, KeysReachTheProgramAsBiosWords) {
   if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-  StartDemo("keys");
-  Sleep(300);
+  ASSERT_NO_FATAL_FAILURE(StartDemo("keys"));
   ASSERT_TRUE(Type("a shift+a space Up F1 F12 Home ctrl+a Return BackSpace Tab Escape"));
-  ASSERT_EQ(demo_->Wait(std::chrono::seconds(3)), 0);
+  ASSERT_EQ(demo_->Wait(kDeadline), 0);
   // F12 is the window's second screenshot key (desktops take PrintScreen): the program never
   // sees it, and the picture is in the current directory.
   EXPECT_EQ(demo_->out(),
@@ -500,7 +589,7 @@ TEST_F(WindowXvfbTest, AScreenshotTheWorkingDirectoryCannotTakeGoesToThePictures
   fs::create_directories(pictures);
   fs::permissions(art, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  StartDemo("switch", art, {"XDG_PICTURES_DIR=" + pictures.string()});
+  ASSERT_NO_FATAL_FAILURE(StartDemo("switch", art, {"XDG_PICTURES_DIR=" + pictures.string()}));
   ASSERT_TRUE(Type("F12"));
   const std::string title = WaitForTitle("saved ");
   const std::vector<fs::path> saved = Pngs(pictures);
@@ -511,30 +600,27 @@ TEST_F(WindowXvfbTest, AScreenshotTheWorkingDirectoryCannotTakeGoesToThePictures
   EXPECT_EQ(PngSize(saved[0]), std::make_pair(720, 400));
   EXPECT_EQ(demo_->err(), "");
   CloseWindow();
-  EXPECT_EQ(demo_->Wait(std::chrono::seconds(10)), 255);
+  EXPECT_EQ(demo_->Wait(kDeadline), 255);
 }
 
 TEST_F(WindowXvfbTest, CtrlCAtAKeyReadIsCtrlBreak) {
   if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-  StartDemo("key-read");
-  Sleep(300);
+  ASSERT_NO_FATAL_FAILURE(StartDemo("key-read"));
   ASSERT_TRUE(Type("ctrl+c"));
-  ASSERT_EQ(demo_->Wait(std::chrono::seconds(3)), 255);
+  ASSERT_EQ(demo_->Wait(kDeadline), 255);
   EXPECT_TRUE(demo_->out().ends_with("\n  C:\\>^C\n")) << demo_->out();
 }
 
 TEST_F(WindowXvfbTest, PrintScreenSavesThePictureAndAFailedSaveIsOnlyAMessage) {
   if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   const fs::path shots = dir_ / "shots";
-  StartDemo("switch", shots);
-  Sleep(300);
+  ASSERT_NO_FATAL_FAILURE(StartDemo("switch", shots));
+  ASSERT_TRUE(WaitForMiddle(IsScreenBlue));
   ASSERT_TRUE(Type("Print"));
-  Sleep(500);
-  std::vector<fs::path> saved;
-  for (const auto& entry : fs::directory_iterator(shots)) {
-    if (entry.path().extension() == ".png") saved.push_back(entry.path());
-  }
-  ASSERT_EQ(saved.size(), 1u);
+  // The title says the picture is saved once the file is whole.
+  const std::string title = WaitForTitle("saved qor-");
+  std::vector<fs::path> saved = Pngs(shots);
+  ASSERT_EQ(saved.size(), 1u) << title;
   const std::string name = saved[0].filename().string();
   EXPECT_TRUE(name.starts_with("qor-") &&
               name.size() == std::string("qor-20250101-120000.png").size())
@@ -556,46 +642,50 @@ TEST_F(WindowXvfbTest, PrintScreenSavesThePictureAndAFailedSaveIsOnlyAMessage) {
   fs::remove(saved[0]);
   ASSERT_TRUE(fs::remove(shots));
   ASSERT_TRUE(Type("Print"));
-  Sleep(500);
+  EXPECT_NE(WaitForTitle("screenshot not saved").find("screenshot not saved"), std::string::npos)
+      << Title();
   EXPECT_TRUE(demo_->is_running());
-  EXPECT_NE(Title().find("screenshot not saved"), std::string::npos) << Title();
+  CloseWindow();
+  EXPECT_EQ(demo_->Wait(kDeadline), 255);
   EXPECT_NE(demo_->err().find("hostdemo: screenshot not saved: cannot write 'qor-"),
             std::string::npos)
       << demo_->err();
-  CloseWindow();
-  EXPECT_EQ(demo_->Wait(std::chrono::seconds(3)), 255);
 }
 
-#ifdef QORGEN_BINARY
 TEST_F(WindowXvfbTest, QorgenClosedMidFadeEndsWithCtrlBreak) {
-  struct Row {
-    int close_after_ms;
-    const char* expected_out;
-  };
-  const Row rows[] = {
-      // In the fade of the start-up text screen (about 0.6 s): the "^C" lands on the screen
-      // handed back.
-      {150, "C:\\>qorgen\n^C\n"},
-      // In mode 0x13, in the fades after the first 2000 ms wait: the "^C" line alone.
-      {3500, "^C\n"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.close_after_ms);
-    Start({QORGEN_BINARY});
-    Sleep(row.close_after_ms);
-    CloseWindow();
-    EXPECT_EQ(demo_->Wait(std::chrono::seconds(2)), 255);
-    EXPECT_EQ(demo_->out(), row.expected_out);
-    EXPECT_EQ(demo_->err(), "");
-  }
+  // In the fade of the start-up text screen (under a second): the "^C" lands on the screen
+  // handed back. The program is stopped as soon as its window is there, so that a busy machine
+  // cannot carry it past the fade before the close arrives; it then finds the close at its next
+  // look at the window.
+  ASSERT_NO_FATAL_FAILURE(Start({QORGEN_BINARY}));
+  ASSERT_EQ(kill(demo_->pid(), SIGSTOP), 0);
+  CloseWindow();
+  ASSERT_EQ(kill(demo_->pid(), SIGCONT), 0);
+  EXPECT_EQ(demo_->Wait(kDeadline), 255);
+  EXPECT_EQ(demo_->out(), "C:\\>qorgen\n^C\n");
+  EXPECT_EQ(demo_->err(), "");
+
+  // In mode 0x13 (the first coloured pixel shows the picture; the text screen is grey on
+  // black), fading in and out until it waits at the menu: the "^C" line alone.
+  ASSERT_NO_FATAL_FAILURE(Start({QORGEN_BINARY}));
+  Grab picture = WaitForWindow([](const Grab& g) {
+    for (int y = 0; y < g.height; y += 8)
+      for (int x = 0; x < g.width; x += 8)
+        if (!g.at(x, y).is_grey()) return true;
+    return false;
+  });
+  ASSERT_TRUE(demo_->is_running());
+  CloseWindow();
+  EXPECT_EQ(demo_->Wait(kDeadline), 255);
+  EXPECT_EQ(demo_->out(), "^C\n");
+  EXPECT_EQ(demo_->err(), "");
 }
-#endif
 
 #ifdef QORVIEW_BINARY
-// Polls `check` with fresh grabs until it holds or ten seconds pass.
+// Polls `check` with fresh grabs until it holds or the deadline passes.
 template <typename Check>
 bool WaitForPicture(Check check) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto end = std::chrono::steady_clock::now() + kDeadline;
   while (std::chrono::steady_clock::now() < end) {
     if (check()) return true;
     std::this_thread::sleep_for(milliseconds(50));
@@ -615,7 +705,7 @@ TEST_F(WindowXvfbTest, TheWheelAndShiftPgUpLookBackThroughTheHistoryAndAKeyRetur
   piece += "\x1b[0;31m" + std::string(79, '\xDB');
   std::ofstream(art / "TALL.ANS", std::ios::binary) << piece;
   std::ofstream(art / "CONFIG.DAT", std::ios::binary) << "TALL.ANS\r\n\r\n";
-  Start({QORVIEW_BINARY}, art);
+  ASSERT_NO_FATAL_FAILURE(Start({QORVIEW_BINARY}, art));
 
   // The top text row of the picture: 16 of the 400 lines, sampled in its middle.
   auto row_middle = [&](int row) {
@@ -657,7 +747,7 @@ TEST_F(WindowXvfbTest, TheWheelAndShiftPgUpLookBackThroughTheHistoryAndAKeyRetur
   EXPECT_TRUE(WaitForPicture([&] { return row_middle(12).is_black(); }));  // the menu
   EXPECT_TRUE(WaitForPicture([&] { return Title() == "qorview"; })) << Title();
   ASSERT_TRUE(Type("Escape"));
-  EXPECT_EQ(demo_->Wait(std::chrono::seconds(10)), 0);
+  EXPECT_EQ(demo_->Wait(kDeadline), 0);
 }
 #endif
 
