@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/files.h"
+
 namespace {
 
 constexpr int kHeight = 2;
@@ -123,12 +125,7 @@ TEST(FontTable, RefusesAMalformedTableNamingTheLine) {
   }
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using qor_test::ReadFile;
 
 // The converter the build runs stops with the file and line, so the build fails loudly.
 TEST(FontTable, ConverterFailsTheBuildOnAMalformedTable) {
@@ -144,9 +141,9 @@ TEST(FontTable, ConverterFailsTheBuildOnAMalformedTable) {
                         " 2> " + errors;
   int status = std::system(command.c_str());
   EXPECT_NE(status, 0);
-  EXPECT_EQ(ReadAll(errors), table + ":" + std::to_string(HeaderLine(0x41) + 1) +
-                                 ": glyph 0x41: bad character 'x' in column 3 (rows hold '#' and "
-                                 "'.' only)\n");
+  EXPECT_EQ(ReadFile(errors), table + ":" + std::to_string(HeaderLine(0x41) + 1) +
+                                  ": glyph 0x41: bad character 'x' in column 3 (rows hold '#' and "
+                                  "'.' only)\n");
   EXPECT_FALSE(std::ifstream(source).good()) << "no source is left for the build to compile";
 }
 
@@ -158,7 +155,7 @@ TEST(FontTable, ConverterWritesTheGlyphBytesOfAGoodTable) {
   std::string command = std::string(QOR_FONTTABLE) + " " + source +
                         " --height 2 --function pc::Font8x2 --include pc/fonts/fonts.h " + table;
   ASSERT_EQ(std::system(command.c_str()), 0);
-  std::string text = ReadAll(source);
+  std::string text = ReadFile(source);
   EXPECT_NE(text.find("const std::array<std::uint8_t, 256 * 2>& Font8x2() { return kGlyphs; }"),
             std::string::npos);
   EXPECT_NE(text.find("namespace pc {"), std::string::npos);

@@ -24,6 +24,7 @@
 #include "pc/cp437.h"
 #include "qorview/menu_screen.h"
 #include "tests/hosts/terminal_tmux.h"
+#include "tests/support/files.h"
 
 namespace terminal_test {
 namespace {
@@ -83,10 +84,7 @@ class Scratch {
                    std::chrono::seconds timeout = std::chrono::seconds(30)) const {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-      std::ifstream in(directory_ / name, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      const std::string s = text.str();
+      const std::string s = qor_test::ReadFile(directory_ / name);
       if (!s.empty() && s.back() == '\n') return s;
       if (std::chrono::steady_clock::now() > end) return s;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

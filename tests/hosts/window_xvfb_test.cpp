@@ -32,6 +32,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/files.h"
+
 // Xlib last: its macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -55,12 +57,7 @@ std::optional<std::string> FindProgram(const std::string& name) {
   return std::nullopt;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using qor_test::ReadFile;
 
 // A child process; killed at the end if still running.
 class Child {

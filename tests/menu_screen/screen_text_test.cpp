@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tools/screenconv/cp437.h"
 
 namespace screenconv {
@@ -139,12 +140,7 @@ TEST(ScreenText, RejectsMalformedInputNamingTheLine) {
   }
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using qor_test::ReadFile;
 
 // The converter itself: a fault stops it with "file:line: message" and no source is written.
 TEST(ScreenConv, StopsOnAFaultWithFileAndLineAndWritesNothing) {
@@ -156,7 +152,7 @@ TEST(ScreenConv, StopsOnAFaultWithFileAndLineAndWritesNothing) {
   const std::string command =
       std::string(QOR_SCREENCONV) + " " + output + " S h.h " + input + " 2> " + log;
   EXPECT_NE(std::system(command.c_str()), 0);
-  EXPECT_EQ(ReadAll(log), input + ":2: row 1 has 79 cells, 80 expected\n");
+  EXPECT_EQ(ReadFile(log), input + ":2: row 1 has 79 cells, 80 expected\n");
   EXPECT_FALSE(std::ifstream(output).good());
 }
 

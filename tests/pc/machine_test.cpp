@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,25 +11,13 @@
 #include <vector>
 
 #include "pc/host/headless/headless_host.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/run_time_error.h"
 
 namespace pc {
 namespace {
 
-// A headless host that keeps the trace in memory.
-class RecordingHost : public HeadlessHost {
- public:
-  explicit RecordingHost(std::vector<ScriptKey> keys)
-      : HeadlessHost(std::move(keys), std::nullopt) {}
-  void Trace(std::string_view event) override { events.emplace_back(event); }
-  void ConsoleLine(std::string_view line, bool) override { lines.emplace_back(line); }
-  std::vector<std::string> events;
-  std::vector<std::string> lines;
-};
-
-std::vector<ScriptKey> Keys(const char* script) {
-  KeyScriptError error;
-  return *ParseKeyScript(script, error);
-}
+using qor_test::RecordingHost;
 
 int ExitCodeOf(auto&& body) {
   try {
@@ -42,7 +29,7 @@ int ExitCodeOf(auto&& body) {
 }
 
 TEST(Machine, PowersOnAtTheDosPrompt) {
-  RecordingHost host({});
+  RecordingHost host;
   Pc pc(host, "qorview");
   auto text = pc.vga().visible_text();
   std::string row1;
@@ -55,7 +42,7 @@ TEST(Machine, PowersOnAtTheDosPrompt) {
 }
 
 TEST(Machine, ExtendedKeysReadAsZeroThenTheirScanCode) {
-  RecordingHost host(Keys("a{Up}{Enter}"));
+  RecordingHost host("a{Up}{Enter}");
   Pc pc(host, "t");
   std::vector<int> codes;
   for (int i = 0; i < 4; ++i) codes.push_back(pc.NextKey());
@@ -64,18 +51,18 @@ TEST(Machine, ExtendedKeysReadAsZeroThenTheirScanCode) {
 }
 
 TEST(Machine, ReadingPastTheScriptEndsWith254) {
-  RecordingHost host(Keys("x"));
+  RecordingHost host("x");
   Pc pc(host, "t");
   EXPECT_EQ(pc.NextKey(), 'x');
   EXPECT_EQ(ExitCodeOf([&] { pc.NextKey(); }), 254);
 }
 
 TEST(Machine, CtrlBreakAtAKeyReadWritesCaretCAndEndsWith255) {
-  RecordingHost host(Keys("a{CtrlBreak}b"));
+  RecordingHost host("a{CtrlBreak}b");
   Pc pc(host, "t");
   EXPECT_EQ(pc.NextKey(), 'a');
   EXPECT_EQ(ExitCodeOf([&] { pc.NextKey(); }), 255);
-  EXPECT_EQ(host.lines, (std::vector<std::string>{"^C"}));
+  EXPECT_EQ(host.console_lines, (std::vector<std::string>{"^C"}));
   EXPECT_FALSE(pc.keyboard().has_key());  // the queue was emptied
   // In text mode the line is on the screen too, where the cursor was.
   auto text = pc.vga().visible_text();
@@ -84,7 +71,7 @@ TEST(Machine, CtrlBreakAtAKeyReadWritesCaretCAndEndsWith255) {
 }
 
 TEST(Machine, AKeyTestLeavesTheKeyQueuedAndFindsCtrlBreak) {
-  RecordingHost host(Keys("q{CtrlBreak}"));
+  RecordingHost host("q{CtrlBreak}");
   Pc pc(host, "t");
   EXPECT_TRUE(pc.KeyWaiting());
   EXPECT_TRUE(pc.KeyWaiting());
@@ -95,14 +82,14 @@ TEST(Machine, AKeyTestLeavesTheKeyQueuedAndFindsCtrlBreak) {
 
 TEST(Machine, DosOutputCheckActsOnCtrlBreakAndNeverEndsAScript) {
   {
-    RecordingHost host({});
+    RecordingHost host;
     Pc pc(host, "t");
     for (int i = 0; i < 1000; ++i)
       pc.DosPutChar('x');  // nothing left in the script: output goes on
     SUCCEED();
   }
   {
-    RecordingHost host(Keys("{CtrlBreak}"));
+    RecordingHost host("{CtrlBreak}");
     Pc pc(host, "t");
     int sent = 0;
     EXPECT_EQ(ExitCodeOf([&] {
@@ -112,7 +99,7 @@ TEST(Machine, DosOutputCheckActsOnCtrlBreakAndNeverEndsAScript) {
     EXPECT_LE(sent, 64);  // DOS looks at the keyboard every 64 bytes
   }
   {
-    RecordingHost host(Keys("k"));
+    RecordingHost host("k");
     Pc pc(host, "t");
     for (int i = 0; i < 200; ++i) pc.DosPutChar('x');
     EXPECT_EQ(pc.keyboard().Peek(), (KeyStroke{'k', 0x25}));  // an ordinary key stays queued
@@ -146,7 +133,7 @@ TEST(Machine, DosOutputReachesEveryKeyboardCheckAsByteByByte) {
   for (const char* keys : {"", "{CtrlBreak}"}) {
     SCOPED_TRACE(keys);
     // Byte by byte: the road alone, on a copy of the machine's screen.
-    CheckingHost host(Keys(keys));
+    CheckingHost host(keys);
     Pc pc(host, "t");
     host.pc = &pc;
     Vga alone = pc.vga();
@@ -182,7 +169,7 @@ TEST(Machine, DosOutputReachesEveryKeyboardCheckAsByteByByte) {
 }
 
 TEST(Machine, WaitsAdvanceTheVirtualClockAndAreTraced) {
-  RecordingHost host({});
+  RecordingHost host;
   Pc pc(host, "t");
   pc.WaitMs(200);
   pc.WaitMs(1);
@@ -191,7 +178,7 @@ TEST(Machine, WaitsAdvanceTheVirtualClockAndAreTraced) {
 }
 
 TEST(Machine, HeapRefusesWhatItCannotSupply) {
-  RecordingHost host({});
+  RecordingHost host;
   Pc pc(host, "t", 100'000);
   EXPECT_NE(pc.AllocateHeap(65'521), nullptr);
   EXPECT_EQ(pc.AllocateHeap(65'521), nullptr);
@@ -200,20 +187,14 @@ TEST(Machine, HeapRefusesWhatItCannotSupply) {
 }
 
 TEST(Machine, RunTimeErrorReport) {
-  RecordingHost host({});
+  RecordingHost host;
   Pc pc(host, "t");
   EXPECT_EQ(ExitCodeOf([&] { pc.RunTimeError(2, "cannot open 'X'"); }), 2);
-  ASSERT_EQ(host.lines.size(), 1u);
-  const std::string& line = host.lines[0];
-  ASSERT_EQ(line.size(), 31u) << line;
-  EXPECT_EQ(line.substr(0, 21), "Runtime error 002 at ");
-  EXPECT_EQ(line[25], ':');
-  EXPECT_EQ(line.back(), '.');
-  for (int i : {21, 22, 23, 24, 26, 27, 28, 29}) {
-    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[i])) ||
-                (line[i] >= 'A' && line[i] <= 'F'))
-        << line;
-  }
+  ASSERT_EQ(host.console_lines.size(), 1u);
+  const std::string& line = host.console_lines[0];
+  // The console line is the report without its line end.
+  EXPECT_TRUE(qor_test::IsRunTimeErrorReport(line + "\r\n", 2)) << line;
+  EXPECT_EQ(host.failure_details, (std::vector<std::string>{"cannot open 'X'"}));
 }
 
 TEST(Machine, ErrorLocationsAreStableAndTellPlacesApart) {
@@ -229,7 +210,7 @@ TEST(Machine, ErrorLocationsAreStableAndTellPlacesApart) {
 }
 
 TEST(Machine, KeysPressedWithInterruptsDisabledArriveWhenTheyAreEnabled) {
-  RecordingHost host({});
+  RecordingHost host;
   Pc pc(host, "t");
   pc.DisableInterrupts();
   pc.DeliverKey({'z', 0x2C});

@@ -36,13 +36,13 @@ TEST(CatalogueRun, TheViewerListsAndOpensExactlyTheListableFiles) {
   ViewerRun run;
   FillArtDirectory(run);
   QorartResult made = RunQorart(run.directory(), {"catalogue"});
-  ASSERT_EQ(made.exit_code, 0) << made.errors;
-  EXPECT_TRUE(Contains(made.output, "3 entries")) << made.output;
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  EXPECT_TRUE(Contains(made.out, "3 entries")) << made.out;
   for (const char* said :
        {"left out 'A_VERY_LONG_NAME.ANS': not an 8.3 name",
         "left out 'A B.ANS': a name DOS cannot open", "left out 'PACK': a directory",
         "warning: 'STAIRS.ASC': 3 lines end with a bare LF"})
-    EXPECT_TRUE(Contains(made.errors, said)) << said << "\n" << made.errors;
+    EXPECT_TRUE(Contains(made.err, said)) << said << "\n" << made.err;
 
   // Each entry opened in turn: a name the viewer could not open would end it with error 2.
   ASSERT_EQ(run.Run("{Enter} {Down}{Enter} {Down}{Enter} {Esc}"), 0) << run.output << run.errors;
@@ -66,15 +66,14 @@ TEST(CatalogueRun, AnExistingCatalogueIsReplacedOnlyWhenForced) {
 
   QorartResult refused = RunQorart(run.directory(), {"catalogue", "."});
   EXPECT_EQ(refused.exit_code, 1);
-  EXPECT_TRUE(Contains(refused.errors, "config.dat' exists; --force replaces it"))
-      << refused.errors;
-  EXPECT_EQ(ReadFileText(existing), "HAND.ANS          written by hand\r\n\r\n");
+  EXPECT_TRUE(Contains(refused.err, "config.dat' exists; --force replaces it")) << refused.err;
+  EXPECT_EQ(qor_test::ReadFile(existing), "HAND.ANS          written by hand\r\n\r\n");
 
   // Forced, from elsewhere: the catalogue DOS reads is the one replaced, under its own name.
   QorartResult forced =
       RunQorart(std::filesystem::temp_directory_path(), {"catalogue", "--force", run.directory()});
-  EXPECT_EQ(forced.exit_code, 0) << forced.errors;
-  EXPECT_EQ(ReadFileText(existing), "ONE.ANS           ONE.ANS\r\n\r\n");
+  EXPECT_EQ(forced.exit_code, 0) << forced.err;
+  EXPECT_EQ(qor_test::ReadFile(existing), "ONE.ANS           ONE.ANS\r\n\r\n");
   EXPECT_FALSE(std::filesystem::exists(run.directory() / "CONFIG.DAT") &&
                !std::filesystem::equivalent(run.directory() / "CONFIG.DAT", existing));
   // No temporary file is left behind.
@@ -103,7 +102,7 @@ TEST(CatalogueRun, InfoPrintsTheRecordOrSaysThereIsNone) {
 
   QorartResult r = RunQorart(run.directory(), {"info", "SKY.ANS", "MISSING.ANS", "PLAIN.ANS"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.output,
+  EXPECT_EQ(r.out,
             "SKY.ANS\n"
             "  title:    Harbour at dusk\n"
             "  author:   oxbrine\n"
@@ -116,8 +115,7 @@ TEST(CatalogueRun, InfoPrintsTheRecordOrSaysThereIsNone) {
             "  comments: 1\n"
             "    drawn for the \u25A0 kit\n"
             "PLAIN.ANS: no SAUCE record\n");
-  EXPECT_TRUE(Contains(r.errors, "cannot read 'MISSING.ANS': No such file or directory"))
-      << r.errors;
+  EXPECT_TRUE(Contains(r.err, "cannot read 'MISSING.ANS': No such file or directory")) << r.err;
 }
 
 TEST(CatalogueRun, CommandLinesThatCannotBeUsed) {
@@ -141,9 +139,9 @@ TEST(CatalogueRun, CommandLinesThatCannotBeUsed) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     QorartResult r = RunQorart(std::filesystem::temp_directory_path(), c.args);
     EXPECT_EQ(r.exit_code, c.exit_code);
-    EXPECT_TRUE(Contains(c.exit_code == 0 ? r.output : r.errors, c.said)) << r.output << r.errors;
+    EXPECT_TRUE(Contains(c.exit_code == 0 ? r.out : r.err, c.said)) << r.out << r.err;
     if (c.exit_code == 2) {
-      EXPECT_TRUE(Contains(r.errors, "Try 'qorart --help'."));
+      EXPECT_TRUE(Contains(r.err, "Try 'qorart --help'."));
     }
   }
 }

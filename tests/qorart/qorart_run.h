@@ -6,20 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+
 namespace qorart_test {
 
-struct QorartResult {
-  int exit_code = -1;  // -1: it had to be stopped after two minutes
-  std::string output;
-  std::string errors;
-};
+// exit_code -1: it had to be stopped at the deadline, which fails the test.
+using QorartResult = qor_test::ProcessResult;
 
 QorartResult RunQorart(const std::filesystem::path& directory,
                        const std::vector<std::string>& args);
 // Any program, `argv[0]` its path.
 QorartResult RunProgram(const std::filesystem::path& directory, std::vector<std::string> argv);
-
-std::string ReadFileText(const std::filesystem::path& path);
-void WriteFileText(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace qorart_test

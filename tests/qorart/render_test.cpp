@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Bytes(const std::string& s) {
 // The names the demo pack's catalogue lists, in its order.
 std::vector<std::string> DemoEntries() {
   std::vector<std::string> names;
-  std::istringstream lines(ReadFileText(fs::path(QOR_DEMO_DIR) / "CONFIG.DAT"));
+  std::istringstream lines(qor_test::ReadFile(fs::path(QOR_DEMO_DIR) / "CONFIG.DAT"));
   for (std::string line; std::getline(lines, line);) {
     std::string name = line.substr(0, std::min<std::size_t>(13, line.size()));
     while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
@@ -50,7 +50,7 @@ TEST(Render, TheDemoPackIsByteForByteTheViewersPromptInBothLineCounts) {
     if (fifty) args.insert(args.end(), {"--rows", "50"});
     for (const std::string& name : entries) args.push_back(name);
     QorartResult rendered = RunQorart(run.directory(), args);
-    ASSERT_EQ(rendered.exit_code, 0) << rendered.errors;
+    ASSERT_EQ(rendered.exit_code, 0) << rendered.err;
 
     // The viewer, freshly started for each piece, opens it as its first display.
     for (std::size_t n = 0; n < entries.size(); ++n) {
@@ -61,8 +61,8 @@ TEST(Render, TheDemoPackIsByteForByteTheViewersPromptInBothLineCounts) {
       // The screen at the prompt is the snapshot after the menu's key reads (a Down is two).
       char stem[16];
       std::snprintf(stem, sizeof stem, "%04zu.png", (fifty ? 1 : 0) + 2 * n + 2);
-      const std::string viewer = ReadFileText(run.directory() / "capture" / stem);
-      const std::string ours = ReadFileText(run.directory() / "png" / (entries[n] + ".png"));
+      const std::string viewer = qor_test::ReadFile(run.directory() / "capture" / stem);
+      const std::string ours = qor_test::ReadFile(run.directory() / "png" / (entries[n] + ".png"));
       ASSERT_FALSE(viewer.empty());
       EXPECT_TRUE(viewer == ours) << "the render differs from " << stem;
     }
@@ -109,8 +109,8 @@ TEST(Render, TheWholeOfATallPieceIsItsFullHeightStitchedFromHistoryAndScreen) {
   ViewerRun run;
   run.WriteFile("TALL.ANS", ColouredRows(142));
   QorartResult r = RunQorart(run.directory(), {"render", "--whole", "TALL.ANS"});
-  ASSERT_EQ(r.exit_code, 0) << r.errors;
-  std::string png = ReadFileText(run.directory() / "TALL.ANS.png");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::string png = qor_test::ReadFile(run.directory() / "TALL.ANS.png");
   ASSERT_GE(png.size(), 24u);
   auto be32 = [&](std::size_t at) {
     return (static_cast<std::uint8_t>(png[at]) << 24) |
@@ -127,18 +127,18 @@ TEST(Render, BareLineFeedsAreAStaircaseWithAWarningOrAsMeantWhenAsked) {
   run.WriteFile("CRLF.ANS", "one\r\ntwo\r\nthree\r\n");
   QorartResult plain = RunQorart(run.directory(), {"render", "-o", "plain", "LF.ANS", "CRLF.ANS"});
   EXPECT_EQ(plain.exit_code, 0);
-  EXPECT_TRUE(Contains(plain.errors, "warning: 'LF.ANS': 3 lines end with a bare LF"))
-      << plain.errors;
-  EXPECT_FALSE(Contains(plain.errors, "CRLF.ANS"));
-  EXPECT_FALSE(ReadFileText(run.directory() / "plain" / "LF.ANS.png") ==
-               ReadFileText(run.directory() / "plain" / "CRLF.ANS.png"));
+  EXPECT_TRUE(Contains(plain.err, "warning: 'LF.ANS': 3 lines end with a bare LF"))
+      << plain.err;
+  EXPECT_FALSE(Contains(plain.err, "CRLF.ANS"));
+  EXPECT_FALSE(qor_test::ReadFile(run.directory() / "plain" / "LF.ANS.png") ==
+               qor_test::ReadFile(run.directory() / "plain" / "CRLF.ANS.png"));
 
   QorartResult meant =
       RunQorart(run.directory(), {"render", "--lf-as-crlf", "-o", "meant", "LF.ANS"});
   EXPECT_EQ(meant.exit_code, 0);
-  EXPECT_EQ(meant.errors, "");
-  EXPECT_TRUE(ReadFileText(run.directory() / "meant" / "LF.ANS.png") ==
-              ReadFileText(run.directory() / "plain" / "CRLF.ANS.png"));
+  EXPECT_EQ(meant.err, "");
+  EXPECT_TRUE(qor_test::ReadFile(run.directory() / "meant" / "LF.ANS.png") ==
+              qor_test::ReadFile(run.directory() / "plain" / "CRLF.ANS.png"));
 }
 
 TEST(Render, ABadFileIsAMessageAndTheRestOfTheBatchIsDone) {
@@ -149,13 +149,13 @@ TEST(Render, ABadFileIsAMessageAndTheRestOfTheBatchIsDone) {
   QorartResult r = RunQorart(run.directory(),
                              {"render", "A.ANS", "MISSING.ANS", "DIR.ANS", "B.ANS", "-o", "out"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_TRUE(Contains(r.errors, "cannot read 'MISSING.ANS': No such file or directory"))
-      << r.errors;
-  EXPECT_TRUE(Contains(r.errors, "'DIR.ANS' is a directory")) << r.errors;
+  EXPECT_TRUE(Contains(r.err, "cannot read 'MISSING.ANS': No such file or directory"))
+      << r.err;
+  EXPECT_TRUE(Contains(r.err, "'DIR.ANS' is a directory")) << r.err;
   EXPECT_TRUE(fs::exists(run.directory() / "out" / "A.ANS.png"));
   EXPECT_TRUE(fs::exists(run.directory() / "out" / "B.ANS.png"));
   // Piped, there is no progress bar.
-  EXPECT_FALSE(Contains(r.errors, "\r"));
+  EXPECT_FALSE(Contains(r.err, "\r"));
 }
 
 TEST(Render, AProgressBarOnlyOnATerminal) {
@@ -167,10 +167,10 @@ TEST(Render, AProgressBarOnlyOnATerminal) {
   QorartResult on_tty = RunProgram(
       run.directory(), {"/usr/bin/script", "-qec",
                         std::string(QORART_BINARY) + " render -o tty A.ANS B.ANS", "/dev/null"});
-  EXPECT_EQ(on_tty.exit_code, 0) << on_tty.errors;
-  EXPECT_TRUE(Contains(on_tty.output, "\r[" + std::string(40, '#') + "] 2/2")) << on_tty.output;
+  EXPECT_EQ(on_tty.exit_code, 0) << on_tty.err;
+  EXPECT_TRUE(Contains(on_tty.out, "\r[" + std::string(40, '#') + "] 2/2")) << on_tty.out;
   // The bar is wiped at the end.
-  EXPECT_TRUE(on_tty.output.ends_with("\r\x1b[K")) << on_tty.output;
+  EXPECT_TRUE(on_tty.out.ends_with("\r\x1b[K")) << on_tty.out;
   EXPECT_TRUE(fs::exists(run.directory() / "tty" / "B.ANS.png"));
 }
 
@@ -190,7 +190,7 @@ TEST(Render, CommandLinesThatCannotBeUsed) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     QorartResult r = RunQorart(fs::temp_directory_path(), c.args);
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_TRUE(Contains(r.errors, c.said)) << r.errors;
+    EXPECT_TRUE(Contains(r.err, c.said)) << r.err;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e_run.h"
+#include "tests/support/run_time_error.h"
 
 namespace qorgen_e2e {
 namespace {
@@ -26,20 +27,8 @@ bool ShowedClosingScreen(const RunResult& run) {
   return false;
 }
 
-// "Runtime error NNN at SSSS:OOOO." and CR LF, the place in capital hexadecimal digits.
-bool IsReport(const std::string& out, const std::string& number) {
-  const std::string head = "Runtime error " + number + " at ";
-  if (out.size() != head.size() + 9 + 3 || out.compare(0, head.size(), head) != 0) return false;
-  for (std::size_t i = 0; i < 9; ++i) {
-    const char c = out[head.size() + i];
-    const bool hex = std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F');
-    if (i == 4 ? c != ':' : !hex) return false;
-  }
-  return out.compare(head.size() + 9, 3, ".\r\n") == 0;
-}
-
-void ExpectReport(const RunResult& run, const std::string& number) {
-  EXPECT_TRUE(IsReport(run.out, number)) << run.out;
+void ExpectReport(const RunResult& run, int code) {
+  EXPECT_TRUE(qor_test::IsRunTimeErrorReport(run.out, code)) << run.out;
   EXPECT_FALSE(run.err.empty());  // the plain account of what failed
   // Ended where it failed: no closing screen, no return to the text screen.
   EXPECT_FALSE(ShowedClosingScreen(run));
@@ -53,7 +42,7 @@ TEST(ApplicationFailure, DirectoryOfThatNameIsInTheWay) {
     options.prepare = [name](const fs::path& work) { fs::create_directory(work / name); };
     RunResult run = RunQorgen(Application().Keys(), options);
     EXPECT_EQ(run.exit_code, 5);
-    ExpectReport(run, "005");
+    ExpectReport(run, 5);
     EXPECT_TRUE(fs::is_directory(run.work / name));
   }
 }
@@ -65,7 +54,7 @@ TEST(ApplicationFailure, FullDiskIsAWriteError) {
   };
   RunResult run = RunQorgen(Application().Keys(), options);
   EXPECT_EQ(run.exit_code, 101);
-  ExpectReport(run, "101");
+  ExpectReport(run, 101);
   EXPECT_TRUE(fs::is_symlink(run.work / "AB-qora.nsi"));  // the link is followed, not replaced
 }
 
@@ -76,7 +65,7 @@ TEST(ApplicationFailure, BytesBeforeAFailedWriteStay) {
   options.capture = false;  // the capture's own files would meet the limit too
   RunResult run = RunQorgen(Application().Keys(), options);
   EXPECT_EQ(run.exit_code, 101);
-  EXPECT_TRUE(IsReport(run.out, "101")) << run.out;
+  EXPECT_TRUE(qor_test::IsRunTimeErrorReport(run.out, 101)) << run.out;
   auto files = run.Files();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].second, Fixture("empty-qora.nsi").substr(0, 100));

@@ -1,9 +1,6 @@
 // The PC's settings as a user meets them: a setting that cannot be used stops the program with a
 // clear message and exit code 1 before it starts, and a key script that runs out ends the run.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -19,35 +16,26 @@ struct Outcome {
   bool started = false;  // the trace shows the program ran
 };
 
-// Runs qorgen with exactly the environment `env` in a scratch directory that holds `files`.
+// Runs qorgen with exactly the environment `env` in a scratch directory that holds `files`; an
+// "@" in a setting stands for that directory.
 Outcome RunWith(const std::vector<std::string>& env,
                 const std::vector<std::pair<std::string, std::string>>& files = {}) {
-  fs::path base = ScratchDirectory();
+  qor_test::ScratchDirectory scratch("qorgen-settings");
+  const fs::path& base = scratch.path();
   for (const auto& [name, bytes] : files) WriteFile(base / name, bytes);
-  std::vector<std::string> full = env;
-  for (std::string& e : full) {
+  qor_test::ProcessSpec spec;
+  spec.program = QORGEN_BINARY;
+  spec.directory = base;
+  spec.only_these_settings = true;
+  spec.set = env;
+  for (std::string& e : spec.set) {
     if (auto at = e.find("@"); at != std::string::npos) e.replace(at, 1, base.string() + "/");
   }
-  std::vector<char*> envp;
-  for (std::string& e : full) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  fs::path err = base / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  char* argv[] = {const_cast<char*>("qorgen"), nullptr};
-  pid_t pid = 0;
+  const qor_test::ProcessResult run = qor_test::RunProcess(spec);
   Outcome outcome;
-  if (posix_spawn(&pid, QORGEN_BINARY, &actions, nullptr, argv, envp.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  outcome.err = ReadFile(err);
+  outcome.exit_code = run.exit_code;
+  outcome.err = run.err;
   outcome.started = ReadFile(base / "capture" / "trace.txt").find("mode 13") != std::string::npos;
-  fs::remove_all(base);
   return outcome;
 }
 

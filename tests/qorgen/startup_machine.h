@@ -1,8 +1,8 @@
 #pragma once
 // A powered-on PC on a headless host for unit tests of qorgen's own procedures: the services
 // attached, the status port selected and the decoder aimed at the frame buffer, as the program
-// entry does. The host keeps the trace in memory and notes whether interrupts were enabled each
-// time the machine idled.
+// entry does. The recording host keeps the trace in memory and notes whether interrupts were
+// enabled each time the machine idled.
 
 #include <gtest/gtest.h>
 
@@ -12,42 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/headless/headless_host.h"
 #include "pc/machine.h"
 #include "qorgen/vga/palette.h"
 #include "qorgen/vga/picture.h"
 #include "qorgen/vga/services.h"
+#include "tests/support/recording_host.h"
 
 namespace qorgen_test {
 
-class RecordingHost : public pc::HeadlessHost {
- public:
-  RecordingHost() : HeadlessHost({}, std::nullopt) {}
-  void Trace(std::string_view event) override {
-    events.emplace_back(event);
-    if (event == "dac") dac_times_us.push_back(now_us());
-  }
-  void IdleUntil(std::uint64_t deadline_us) override {
-    idled_with_interrupts_enabled.push_back(pc_->are_interrupts_enabled());
-    HeadlessHost::IdleUntil(deadline_us);
-  }
-  void ConsoleLine(std::string_view line, bool) override { console_lines.emplace_back(line); }
-  void FailureDetail(std::string_view) override {}
-
-  int Count(std::string_view event) const {
-    return static_cast<int>(std::count(events.begin(), events.end(), event));
-  }
-  void Forget() {
-    events.clear();
-    dac_times_us.clear();
-    idled_with_interrupts_enabled.clear();
-  }
-
-  std::vector<std::string> events;
-  std::vector<std::uint64_t> dac_times_us;
-  std::vector<bool> idled_with_interrupts_enabled;
-  std::vector<std::string> console_lines;
-};
+using qor_test::RecordingHost;
 
 class QorgenMachine : public testing::Test {
  protected:

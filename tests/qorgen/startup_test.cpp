@@ -15,77 +15,28 @@
 #include <string>
 #include <vector>
 
+#include "e2e_run.h"
 #include "font_capture_table.h"
 #include "pc/vga.h"
 #include "picture_reference.h"
 #include "qorgen/vga/picture_file.h"
 #include "startup_machine.h"
+#include "tests/support/run_time_error.h"
 
 namespace qorgen_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct ProgramRun {
-  std::shared_ptr<const fs::path> scratch;  // removed with the last copy of the run
-  int exit_code = -1;
-  std::string out;
-  fs::path capture;
-  std::vector<std::string> events;  // trace.txt without the time stamps
-
-  std::string Snapshot(const std::string& number) const {
-    return ReadAll(capture / (number + ".bin"));
-  }
-
-  // The snapshot taken at the n-th event `event` (1-based), as the trace names it.
-  std::string SnapshotAt(const std::string& event, int n) const {
-    int seen = 0;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-      if (events[i] != event || ++seen != n) continue;
-      // A wait's snapshot comes after its trace line, a key read's before it.
-      for (std::size_t j : {i + 1, i - 1})
-        if (j < events.size() && events[j].starts_with("snap "))
-          return Snapshot(events[j].substr(5));
-    }
-    return {};
-  }
-};
+using qor_test::IsRunTimeErrorReport;
+using qor_test::ReadFile;
+using ProgramRun = qorgen_e2e::RunResult;
 
 // Runs the program in a fresh directory with `keys` and, when given, a heap of `heap` bytes.
 ProgramRun RunQorgen(const std::string& keys, const std::string& heap = "") {
-  std::string pattern = (fs::temp_directory_path() / "qorgen_startup_XXXXXX").string();
-  const char* made = ::mkdtemp(pattern.data());
-  if (made == nullptr) {
-    ADD_FAILURE() << "no scratch directory " << pattern;
-    return {};
-  }
-  const fs::path dir = made;
-  { std::ofstream(dir / "keys.txt") << keys; }
-  ProgramRun run;
-  run.scratch = std::shared_ptr<const fs::path>(new fs::path(dir), [](const fs::path* p) {
-    std::error_code ignored;
-    fs::remove_all(*p, ignored);
-    delete p;
-  });
-  run.capture = dir / "capture";
-  const std::string command = "cd '" + dir.string() + "' && env -u QOR_HEAP " +
-                              (heap.empty() ? "" : "QOR_HEAP=" + heap) +
-                              " QOR_HOST=headless QOR_KEYS=keys.txt QOR_CAPTURE=capture '" +
-                              QORGEN_BINARY + "' > stdout.txt 2> stderr.txt";
-  const int status = std::system(command.c_str());
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadAll(dir / "stdout.txt");
-  std::istringstream trace(ReadAll(run.capture / "trace.txt"));
-  for (std::string line; std::getline(trace, line);)
-    run.events.push_back(line.substr(line.find(' ') + 1));
-  return run;
+  qorgen_e2e::RunOptions options;
+  if (!heap.empty()) options.heap = heap;
+  return qorgen_e2e::RunQorgen(keys, options);
 }
 
 // The trace's screen events: mode sets, waits, key codes and the exit, with every run of DAC
@@ -118,22 +69,6 @@ Palette EgaRule() {
     p[3 * i + 2] = entries[i].blue;
   }
   return p;
-}
-
-// "Runtime error NNN at SSSS:OOOO." and CR LF, the location in capital hexadecimal digits.
-bool IsRunTimeErrorReport(const std::string& out, int code) {
-  char head[32];
-  std::snprintf(head, sizeof head, "Runtime error %03d at ", code);
-  const std::string prefix = head;
-  if (out.size() != prefix.size() + 9 + 3 || !out.starts_with(prefix) || !out.ends_with(".\r\n"))
-    return false;
-  const std::string location = out.substr(prefix.size(), 9);
-  for (std::size_t i = 0; i < location.size(); ++i) {
-    const char c = location[i];
-    const bool ok = i == 4 ? c == ':' : (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-    if (!ok) return false;
-  }
-  return true;
 }
 
 std::string Dx(int n) {
@@ -211,11 +146,11 @@ TEST_F(EscAtTheMenu, RunsTheStartUpAndShutdownInOrder) {
       "wait 2000",
       Dx(text_back),
       "exit 0"};
-  EXPECT_EQ(ScreenEvents(run_->events), expected);
+  EXPECT_EQ(ScreenEvents(run_->Events()), expected);
 }
 
 TEST_F(EscAtTheMenu, TitleOverThePictureShiftedEightPixels) {
-  const std::string snap = run_->SnapshotAt("wait 2000", 2);
+  const std::string snap = run_->capture.SnapshotAt("wait 2000", 2);
   ASSERT_EQ(snap.size(), 64000u + 768u);
   std::vector<std::uint8_t> expected = PictureScreen();
   DrawStripText(expected, 100, 120, kApplication);
@@ -225,7 +160,7 @@ TEST_F(EscAtTheMenu, TitleOverThePictureShiftedEightPixels) {
 }
 
 TEST_F(EscAtTheMenu, MenuOverThePictureWithTheTitleBoxesBlank) {
-  const std::string snap = run_->SnapshotAt("key 27", 1);
+  const std::string snap = run_->capture.SnapshotAt("key 27", 1);
   ASSERT_EQ(snap.size(), 64000u + 768u);
   std::vector<std::uint8_t> expected = PictureScreen();
   BlankText(expected, 100, 120, kApplication);
@@ -241,7 +176,7 @@ TEST_F(EscAtTheMenu, MenuOverThePictureWithTheTitleBoxesBlank) {
 }
 
 TEST_F(EscAtTheMenu, ShutdownWaitsOnABlackTextScreen) {
-  const std::string snap = run_->SnapshotAt("wait 2000", 3);
+  const std::string snap = run_->capture.SnapshotAt("wait 2000", 3);
   ASSERT_EQ(snap.size(), 4000u + 768u);
   for (std::size_t i = 0; i < 4000; i += 2) {
     EXPECT_EQ(snap[i], ' ') << "cell " << i / 2;
@@ -251,7 +186,7 @@ TEST_F(EscAtTheMenu, ShutdownWaitsOnABlackTextScreen) {
 }
 
 TEST_F(EscAtTheMenu, EndsOnTheCreditTextInTheStartUpColours) {
-  const std::string final_screen = ReadAll(run_->capture / "final.bin");
+  const std::string final_screen = run_->capture.Snapshot("final");
   ASSERT_EQ(final_screen.size(), 4000u + 768u);
   std::string row1;
   for (int column = 0; column < 80; ++column) row1 += final_screen[2 * column];
@@ -273,7 +208,7 @@ TEST_F(EscAtTheMenu, EndsOnTheCreditTextInTheStartUpColours) {
   // it where the cursor stands (9 x 16 dots a cell).
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  const std::string path = (run_->capture / "final.png").string();
+  const std::string path = (run_->capture.directory() / "final.png").string();
   ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
   image.format = PNG_FORMAT_RGB;
   std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
@@ -320,7 +255,7 @@ TEST(StartupHeap, TooLittleForThePictureIsRunTimeError203) {
   EXPECT_EQ(run.exit_code, 203);
   EXPECT_TRUE(IsRunTimeErrorReport(run.out, 203)) << run.out;
   // Nothing is restored: the program ends in mode 0x13 on the black DAC.
-  const std::vector<std::string> screen = ScreenEvents(run.events);
+  const std::vector<std::string> screen = ScreenEvents(run.Events());
   ASSERT_GE(screen.size(), 3u);
   EXPECT_EQ(screen[screen.size() - 3], "mode 13");
   EXPECT_EQ(screen[screen.size() - 2], Dx(1));

@@ -9,6 +9,7 @@
 
 #include "qorview/menu_screen.h"
 #include "tests/qorview/viewer_run.h"
+#include "tests/support/run_time_error.h"
 
 namespace qorview_test {
 namespace {
@@ -120,7 +121,7 @@ TEST(Catalogue, AMissingCatalogueEndsWithRunTimeError2OnTheClearedScreen) {
   ViewerRun run;
   run.WriteFile("README.TXT", "no catalogue here\r\n");
   EXPECT_EQ(run.Run(""), 2);
-  EXPECT_TRUE(IsErrorReport(run.output, 2)) << run.output;
+  EXPECT_TRUE(qor_test::IsRunTimeErrorReport(run.output, 2)) << run.output;
   EXPECT_NE(run.errors.find("CONFIG.DAT"), std::string::npos) << run.errors;
   EXPECT_TRUE(run.snaps.empty());  // the menu never came up to read a key
   const TextScreen& last = run.final_screen;
@@ -155,7 +156,7 @@ TEST(Catalogue, ANameThatIsNoFileEndsWithError5AtOnce) {
       std::filesystem::create_directory(path);
     }
     EXPECT_EQ(run.Run(c.keys), 5);
-    EXPECT_TRUE(IsErrorReport(run.output, 5)) << run.output;
+    EXPECT_TRUE(qor_test::IsRunTimeErrorReport(run.output, 5)) << run.output;
     EXPECT_NE(run.errors.find(c.name), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(c.is_pipe ? "named pipe" : "directory"), std::string::npos)
         << run.errors;
@@ -198,7 +199,7 @@ TEST(Catalogue, EachEntryTakesItsSlotFromTheHeapAndOneThatDoesNotFitIsError203) 
       ASSERT_EQ(run.snaps.size(), 1u);
       EXPECT_EQ(run.snaps[0].RowTrimmed(12), "ART1.ANS");
     } else {
-      EXPECT_TRUE(IsErrorReport(run.output, 203)) << run.output;
+      EXPECT_TRUE(qor_test::IsRunTimeErrorReport(run.output, 203)) << run.output;
       EXPECT_NE(run.errors.find("QOR_HEAP"), std::string::npos) << run.errors;
       EXPECT_TRUE(run.snaps.empty());
     }

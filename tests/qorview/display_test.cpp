@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/qorview/viewer_run.h"
+#include "tests/support/run_time_error.h"
 
 namespace qorview_test {
 namespace {
@@ -145,10 +146,9 @@ TEST(Display, BytesGoOutUpToTheEndOrACtrlZWithOneWaitEachWhenTheDelayIsOn) {
 // The virtual time, in ms, of the first trace line at or after `from` whose event starts with
 // `event`; sets `index` to that line.
 double TimeOf(const ViewerRun& run, std::string_view event, std::size_t& index) {
-  for (; index < run.trace.size(); ++index) {
-    const std::string& line = run.trace[index];
-    std::size_t space = line.find(' ');
-    if (line.compare(space + 1, event.size(), event) == 0) return std::stod(line.substr(0, space));
+  const std::vector<qor_test::TraceLine> trace = run.capture.Trace();
+  for (; index < trace.size(); ++index) {
+    if (trace[index].event.starts_with(event)) return trace[index].ms;
   }
   ADD_FAILURE() << "no " << event << " in the trace";
   return 0;
@@ -184,7 +184,7 @@ TEST(Display, AMissingFileEndsWithRunTimeError2AndNoMenu) {
     run.WriteFile("CONFIG.DAT", DosLines({Entry("GONE.ANS", "not on the disk", "nobody"), ""}));
     const bool fifty = keys[0] == 'm';
     EXPECT_EQ(run.Run(keys), 2);
-    EXPECT_TRUE(IsErrorReport(run.output, 2)) << run.output;
+    EXPECT_TRUE(qor_test::IsRunTimeErrorReport(run.output, 2)) << run.output;
     EXPECT_NE(run.errors.find("GONE.ANS"), std::string::npos) << run.errors;
     EXPECT_EQ(run.snaps.size(), fifty ? 2u : 1u);  // no key read after the failure
     const TextScreen& last = run.final_screen;
@@ -204,7 +204,9 @@ TEST(Display, CtrlCEndsAFileWithoutEndAtOnce) {
     EXPECT_EQ(run.Run(keys), 255);
     EXPECT_EQ(run.output, "^C\r\n");
     EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(run.trace.back().substr(run.trace.back().find(' ') + 1), "exit 255");
+    const std::vector<std::string> events = run.capture.Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "exit 255");
   }
 }
 

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/capture.h"
+#include "tests/support/scratch.h"
+
 namespace qorview_test {
 
 // One captured text screen: 80 columns of character and attribute, 25 or 50 rows, then the DAC.
@@ -40,9 +43,6 @@ class TextScreen {
 
 // A CONFIG.DAT line: the name in columns 1 to 18, the description up to column 59, the artist.
 std::string Entry(std::string_view name, std::string_view description, std::string_view artist);
-// Whether `text` is exactly the run-time error report for `code` and its line end:
-// "Runtime error NNN at SSSS:OOOO." CR LF, the location in capital hex digits.
-bool IsErrorReport(std::string_view text, int code);
 // Lines joined with CR LF after each.
 std::string DosLines(const std::vector<std::string>& lines);
 
@@ -58,7 +58,7 @@ class ViewerRun {
   void Link(std::string_view name, const std::filesystem::path& target);
 
   // Runs the viewer in the scratch directory with `keys` as its key script; returns the exit code
-  // (-1 if it had to be stopped after a minute).
+  // (-1 if it had to be stopped at the deadline, which fails the test).
   int Run(std::string_view keys);
 
   // NAME=VALUE settings for the run besides the host's (QOR_HEAP=...).
@@ -70,11 +70,14 @@ class ViewerRun {
   // snaps[i] is the screen at the (i + 1)-th key read.
   std::vector<TextScreen> snaps;
   TextScreen final_screen;
-  std::vector<std::string> trace;
+  qor_test::Capture capture;
   // The trace lines whose event is `event` ("key", "wait", "mode" ...), without their times.
-  std::vector<std::string> Events(std::string_view event) const;
+  std::vector<std::string> Events(std::string_view event) const {
+    return capture.EventsNamed(event);
+  }
 
  private:
+  qor_test::ScratchDirectory scratch_{"qorview"};
   std::filesystem::path directory_;
 };
 

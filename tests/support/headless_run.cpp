@@ -1,0 +1,28 @@
+#include "tests/support/headless_run.h"
+
+#include "tests/support/files.h"
+
+namespace qor_test {
+
+HeadlessResult RunHeadless(const HeadlessSpec& spec) {
+  WriteFile(spec.keys_file, spec.keys);
+  ProcessSpec process = spec.process;
+  process.set.push_back("QOR_HOST=headless");
+  process.set.push_back("QOR_KEYS=" + spec.keys_file.string());
+  if (spec.capture.empty()) {
+    process.unset.push_back("QOR_CAPTURE");
+  } else {
+    std::error_code ignored;
+    std::filesystem::remove_all(spec.capture, ignored);
+    process.set.push_back("QOR_CAPTURE=" + spec.capture.string());
+  }
+  bool heap_given = false;
+  for (const std::string& s : process.set) heap_given = heap_given || s.starts_with("QOR_HEAP=");
+  if (!heap_given) process.unset.push_back("QOR_HEAP");
+  HeadlessResult result;
+  static_cast<ProcessResult&>(result) = RunProcess(process);
+  result.capture = Capture(spec.capture);
+  return result;
+}
+
+}  // namespace qor_test

@@ -1,0 +1,28 @@
+#pragma once
+// Runs a program of the kit on the headless host: its keys from a script, its capture in a
+// directory, read back when it has ended.
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/capture.h"
+#include "tests/support/process.h"
+
+namespace qor_test {
+
+struct HeadlessSpec {
+  // The program, its working directory, further settings (QOR_HEAP ...) and deadline. QOR_HOST,
+  // QOR_KEYS and QOR_CAPTURE are set here; QOR_HEAP is taken out unless `process.set` gives it.
+  ProcessSpec process;
+  std::string keys;                 // the key script
+  std::filesystem::path keys_file;  // where it is written
+  std::filesystem::path capture;    // QOR_CAPTURE; no capture when empty
+};
+
+struct HeadlessResult : ProcessResult {
+  Capture capture;
+};
+
+HeadlessResult RunHeadless(const HeadlessSpec& spec);
+
+}  // namespace qor_test
