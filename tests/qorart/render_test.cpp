@@ -127,8 +127,7 @@ TEST(Render, BareLineFeedsAreAStaircaseWithAWarningOrAsMeantWhenAsked) {
   run.WriteFile("CRLF.ANS", "one\r\ntwo\r\nthree\r\n");
   QorartResult plain = RunQorart(run.directory(), {"render", "-o", "plain", "LF.ANS", "CRLF.ANS"});
   EXPECT_EQ(plain.exit_code, 0);
-  EXPECT_TRUE(Contains(plain.err, "warning: 'LF.ANS': 3 lines end with a bare LF"))
-      << plain.err;
+  EXPECT_TRUE(Contains(plain.err, "warning: 'LF.ANS': 3 lines end with a bare LF")) << plain.err;
   EXPECT_FALSE(Contains(plain.err, "CRLF.ANS"));
   EXPECT_FALSE(qor_test::ReadFile(run.directory() / "plain" / "LF.ANS.png") ==
                qor_test::ReadFile(run.directory() / "plain" / "CRLF.ANS.png"));
@@ -149,8 +148,7 @@ TEST(Render, ABadFileIsAMessageAndTheRestOfTheBatchIsDone) {
   QorartResult r = RunQorart(run.directory(),
                              {"render", "A.ANS", "MISSING.ANS", "DIR.ANS", "B.ANS", "-o", "out"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_TRUE(Contains(r.err, "cannot read 'MISSING.ANS': No such file or directory"))
-      << r.err;
+  EXPECT_TRUE(Contains(r.err, "cannot read 'MISSING.ANS': No such file or directory")) << r.err;
   EXPECT_TRUE(Contains(r.err, "'DIR.ANS' is a directory")) << r.err;
   EXPECT_TRUE(fs::exists(run.directory() / "out" / "A.ANS.png"));
   EXPECT_TRUE(fs::exists(run.directory() / "out" / "B.ANS.png"));
