@@ -134,6 +134,12 @@ CatalogueFile MakeCatalogue(std::span<const DirectoryEntry> entries) {
   }
   // The viewer never lists the line it reads last.
   out.text += "\r\n";
+  if (out.listed.size() > kViewerHeapEntries)
+    out.warnings.push_back({std::string(kCatalogueName),
+                            std::to_string(out.listed.size()) + " entries, and the viewer holds " +
+                                std::to_string(kViewerHeapEntries) +
+                                " in its usual memory: it stops with run-time error 203 unless "
+                                "QOR_HEAP gives it more"});
   return out;
 }
 

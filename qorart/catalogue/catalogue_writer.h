@@ -50,6 +50,9 @@ struct CatalogueFile {
 };
 
 inline constexpr std::string_view kCatalogueName = "CONFIG.DAT";
+// The entries the viewer can hold with the PC's usual heap (400,000 bytes, one 256-byte slot
+// per line read, the empty last line's too); beyond them it stops with run-time error 203.
+inline constexpr std::size_t kViewerHeapEntries = 400'000 / 256 - 1;
 
 // The catalogue for `entries`, listed in name order regardless of the order given.
 CatalogueFile MakeCatalogue(std::span<const DirectoryEntry> entries);

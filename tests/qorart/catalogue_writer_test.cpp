@@ -135,6 +135,25 @@ TEST(CatalogueWriter, ListsTheListableInNameOrderAndSaysWhyTheRestIsLeftOut) {
   EXPECT_EQ(qorart::MakeCatalogue({}).text, "\r\n");
 }
 
+TEST(CatalogueWriter, WarnsOfMoreEntriesThanTheViewersMemoryHolds) {
+  for (std::size_t count : {qorart::kViewerHeapEntries, qorart::kViewerHeapEntries + 1}) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) names.push_back("A" + std::to_string(i));
+    std::vector<DirectoryEntry> entries;
+    for (const std::string& n : names) entries.push_back({n, EntryKind::kFile, {}});
+    CatalogueFile c = qorart::MakeCatalogue(entries);
+    ASSERT_EQ(c.listed.size(), count);
+    if (count == qorart::kViewerHeapEntries) {
+      EXPECT_TRUE(c.warnings.empty());
+    } else {
+      ASSERT_EQ(c.warnings.size(), 1u);
+      EXPECT_EQ(c.warnings[0].name, "CONFIG.DAT");
+      EXPECT_NE(c.warnings[0].text.find("run-time error 203"), std::string::npos);
+    }
+  }
+}
+
 TEST(CatalogueWriter, CountsOnlyLineFeedsWithoutACarriageReturn) {
   struct Case {
     std::string bytes;
