@@ -139,7 +139,7 @@ TEST(CatalogueWriter, WarnsOfMoreEntriesThanTheViewersMemoryHolds) {
   for (std::size_t count : {qorart::kViewerHeapEntries, qorart::kViewerHeapEntries + 1}) {
     SCOPED_TRACE(count);
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < count; ++i) names.push_back("A" + std::to_string(i));
+    for (std::size_t i = 0; i < count; ++i) names.push_back(std::to_string(i) + ".ANS");
     std::vector<DirectoryEntry> entries;
     for (const std::string& n : names) entries.push_back({n, EntryKind::kFile, {}});
     CatalogueFile c = qorart::MakeCatalogue(entries);
