@@ -35,6 +35,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <unistd.h>
 #if QOR_WINDOW_X11
 #include <poll.h>
 #endif
@@ -57,6 +58,7 @@
 #include "pc/host/live_host.h"
 #include "pc/host/screen_echo.h"
 #include "pc/host/window/picture_state.h"
+#include "pc/host/window/renderer_choice.h"
 #include "pc/host/window/screenshot_places.h"
 #include "pc/host/window/window_geometry.h"
 #include "pc/host/window/window_keys.h"
@@ -129,6 +131,18 @@ bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
          n.find("Software Rasterizer") != n.npos || n.find("swrast") != n.npos;
 }
 
+// Whether this user may open a render node of a graphics device (/dev/dri/renderD*).
+bool HasRenderNode() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("renderD") && ::access(entry.path().c_str(), R_OK | W_OK) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // qor-YYYYMMDD-HHMMSS.png in `directory` ("" for the current one), with -2, -3, ... when that
 // is taken.
 std::string ScreenshotPath(const std::filesystem::path& directory) {
@@ -186,6 +200,8 @@ class WindowHost final : public LiveHost {
   void AfterHistoryMove();
   void ShowTitle();
   void CloseWindow();
+  // What the machine shows of its graphics before any renderer exists (renderer_choice.h).
+  GraphicsSigns ReadGraphicsSigns() const;
 
   std::string program_name_;
   bool is_sdl_up_ = false;
@@ -226,6 +242,28 @@ class WindowHost final : public LiveHost {
   HandBack hand_back_;
 };
 
+GraphicsSigns WindowHost::ReadGraphicsSigns() const {
+  GraphicsSigns signs;
+  signs.is_renderer_chosen_by_user = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  signs.is_x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  signs.has_render_node = HasRenderNode();
+#if QOR_WINDOW_X11
+  if (x11_display_ != nullptr) {
+    int opcode = 0, event = 0, error = 0;
+    signs.has_direct_rendering =
+        XQueryExtension(x11_display_, "DRI3", &opcode, &event, &error) == True ||
+        XQueryExtension(x11_display_, "DRI2", &opcode, &event, &error) == True;
+    signs.has_vendor_glx = XQueryExtension(x11_display_, "NV-GLX", &opcode, &event, &error) == True;
+    return signs;
+  }
+#endif
+  // An X server that cannot be asked: OpenGL is tried, and checked, as everywhere a graphics
+  // processor may be.
+  if (signs.is_x11) signs.has_direct_rendering = true;
+  return signs;
+}
+
 bool WindowHost::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The software renderer presents straight to the window, not through another renderer.
@@ -257,13 +295,21 @@ bool WindowHost::Open(std::string& error) {
   if (SDL_GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
     x11_display_ = wm.info.x11.display;
 #endif
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
-      IsSoftwareOpenGl(renderer_)) {
-    // OpenGL drawn by the processor (a virtual display, a machine without a graphics driver)
-    // costs more than SDL's own software renderer drawing straight into the window.
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+  switch (ChooseRenderer(ReadGraphicsSigns())) {
+    case RendererChoice::kSdlDefault:
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+      break;
+    case RendererChoice::kAccelerated:
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+      if (renderer_ != nullptr && IsSoftwareOpenGl(renderer_)) {
+        // A graphics device was there, but OpenGL is drawn by the processor all the same (a
+        // virtual machine's display, a driver without acceleration).
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
+      break;
+    case RendererChoice::kSoftware:
+      break;
   }
   if (renderer_ == nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
