@@ -47,7 +47,8 @@ int CatalogueCommand(const std::vector<std::string>& args) {
   std::error_code ec;
   fs::directory_iterator it(directory, ec);
   if (ec) {
-    std::fprintf(stderr, "qorart: cannot list '%s': %s\n", directory.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "qorart: cannot list '%s': %s\n", Shown(directory).c_str(),
+                 ec.message().c_str());
     return kExitFailed;
   }
 
@@ -90,24 +91,27 @@ int CatalogueCommand(const std::vector<std::string>& args) {
     entries.push_back(std::move(entry));
   }
   if (exists && !force) {
-    std::fprintf(stderr, "qorart: '%s' exists; --force replaces it\n", catalogue_path.c_str());
+    std::fprintf(stderr, "qorart: '%s' exists; --force replaces it\n",
+                 Shown(catalogue_path).c_str());
     return kExitFailed;
   }
 
   CatalogueFile catalogue = MakeCatalogue(entries);
   for (const LeftOut& l : catalogue.left_out)
-    std::fprintf(stderr, "qorart: left out '%s': %s\n", l.name.c_str(), l.reason.c_str());
+    std::fprintf(stderr, "qorart: left out '%s': %s\n", Shown(l.name).c_str(),
+                 Shown(l.reason).c_str());
   for (const LeftOut& l : unreadable)
-    std::fprintf(stderr, "qorart: left out '%s': %s\n", l.name.c_str(), l.reason.c_str());
+    std::fprintf(stderr, "qorart: left out '%s': %s\n", Shown(l.name).c_str(),
+                 Shown(l.reason).c_str());
   for (const Remark& w : catalogue.warnings)
-    std::fprintf(stderr, "qorart: warning: '%s': %s\n", w.name.c_str(), w.text.c_str());
+    std::fprintf(stderr, "qorart: warning: '%s': %s\n", Shown(w.name).c_str(), w.text.c_str());
 
   std::string error;
   if (!ReplaceFile(catalogue_path, catalogue.text.data(), catalogue.text.size(), error)) {
-    std::fprintf(stderr, "qorart: %s\n", error.c_str());
+    std::fprintf(stderr, "qorart: %s\n", Shown(error).c_str());
     return kExitFailed;
   }
-  std::printf("%s: %zu %s\n", catalogue_path.c_str(), catalogue.listed.size(),
+  std::printf("%s: %zu %s\n", Shown(catalogue_path).c_str(), catalogue.listed.size(),
               catalogue.listed.size() == 1 ? "entry" : "entries");
   return unreadable.empty() ? kExitDone : kExitFailed;
 }

@@ -81,6 +81,21 @@ bool ReplaceFile(const std::string& path, const void* bytes, std::size_t size, s
   return true;
 }
 
+std::string Shown(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out.push_back(c);
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    out += escaped;
+  }
+  return out;
+}
+
 std::string Cp437ToUtf8(const std::string& cp437) {
   std::string out;
   for (char c : cp437) pc::AppendUtf8(out, pc::Cp437ToUnicode(static_cast<std::uint8_t>(c)));

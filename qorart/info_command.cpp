@@ -12,7 +12,7 @@ namespace qorart {
 namespace {
 
 void Line(const char* label, const std::string& value) {
-  std::printf("  %-9s %s\n", label, value.c_str());
+  std::printf("  %-9s %s\n", label, Shown(value).c_str());
 }
 
 // What the type information fields mean for the file's type.
@@ -29,7 +29,7 @@ std::string Dimensions(const SauceRecord& s) {
 }
 
 void Print(const std::string& path, const SauceRecord& s) {
-  std::printf("%s\n", path.c_str());
+  std::printf("%s\n", Shown(path).c_str());
   Line("title:", Cp437ToUtf8(s.title));
   Line("author:", Cp437ToUtf8(s.author));
   Line("group:", Cp437ToUtf8(s.group));
@@ -46,7 +46,7 @@ void Print(const std::string& path, const SauceRecord& s) {
     Line("comments:", std::to_string(s.comment_count) + " named, but the block is missing");
   } else {
     Line("comments:", std::to_string(s.comments.size()));
-    for (const std::string& c : s.comments) std::printf("    %s\n", Cp437ToUtf8(c).c_str());
+    for (const std::string& c : s.comments) std::printf("    %s\n", Shown(Cp437ToUtf8(c)).c_str());
   }
 }
 
@@ -64,14 +64,14 @@ int InfoCommand(const std::vector<std::string>& args) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!ReadWholeFile(path, bytes, error)) {
-      std::fprintf(stderr, "qorart: %s\n", error.c_str());
+      std::fprintf(stderr, "qorart: %s\n", Shown(error).c_str());
       status = kExitFailed;
       continue;
     }
     if (std::optional<SauceRecord> s = ReadSauce(bytes))
       Print(path, *s);
     else
-      std::printf("%s: no SAUCE record\n", path.c_str());
+      std::printf("%s: no SAUCE record\n", Shown(path).c_str());
   }
   return status;
 }

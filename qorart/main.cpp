@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "qorart/commands.h"
+#include "qorart/files.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr const char* kHelp =
 namespace qorart {
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "qorart: %s\nTry 'qorart --help'.\n", message.c_str());
+  std::fprintf(stderr, "qorart: %s\nTry 'qorart --help'.\n", Shown(message).c_str());
   return kExitUsage;
 }
 

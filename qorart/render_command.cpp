@@ -38,7 +38,7 @@ class Reporter {
   void Line(const std::string& text) {
     std::lock_guard lock(mutex_);
     if (is_bar_shown_) std::fputs("\r\x1b[K", stderr);
-    std::fprintf(stderr, "qorart: %s\n", text.c_str());
+    std::fprintf(stderr, "qorart: %s\n", Shown(text).c_str());
     if (is_bar_shown_) DrawBar();
   }
   void Done() {
@@ -131,7 +131,7 @@ int RenderCommand(const std::vector<std::string>& args) {
     std::error_code ec;
     std::filesystem::create_directories(job.output_directory, ec);
     if (ec) {
-      std::fprintf(stderr, "qorart: cannot make '%s': %s\n", job.output_directory.c_str(),
+      std::fprintf(stderr, "qorart: cannot make '%s': %s\n", Shown(job.output_directory).c_str(),
                    ec.message().c_str());
       return kExitFailed;
     }

@@ -29,6 +29,8 @@ void FillArtDirectory(ViewerRun& run) {
   run.WriteFile("STAIRS.ASC", "one\ntwo\nthree\n");
   run.WriteFile("A_VERY_LONG_NAME.ANS", "long\r\n");
   run.WriteFile("A B.ANS", "blank\r\n");
+  // A name that would retitle the user's terminal if a message showed it as it is.
+  run.WriteFile("T\x1b]2;X\x07.ANS", "title\r\n");
   std::filesystem::create_directory(run.directory() / "PACK");
 }
 
@@ -41,8 +43,10 @@ TEST(CatalogueRun, TheViewerListsAndOpensExactlyTheListableFiles) {
   for (const char* said :
        {"left out 'A_VERY_LONG_NAME.ANS': not an 8.3 name",
         "left out 'A B.ANS': a name DOS cannot open", "left out 'PACK': a directory",
-        "warning: 'STAIRS.ASC': 3 lines end with a bare LF"})
+        "warning: 'STAIRS.ASC': 3 lines end with a bare LF",
+        "left out 'T\\x1B]2;X\\x07.ANS': a name DOS cannot open (it has a control character)"})
     EXPECT_TRUE(Contains(made.err, said)) << said << "\n" << made.err;
+  EXPECT_FALSE(Contains(made.err, "\x1b")) << "a raw escape reached the terminal";
 
   // Each entry opened in turn: a name the viewer could not open would end it with error 2.
   ASSERT_EQ(run.Run("{Enter} {Down}{Enter} {Down}{Enter} {Esc}"), 0) << run.output << run.errors;
