@@ -3,7 +3,9 @@
 //
 // QOR_HOST=window|terminal|headless picks the host; without it, the window when a display is
 // available (DISPLAY or WAYLAND_DISPLAY), else the terminal for a program that has a terminal
-// host, else a clear message and exit code 1. QOR_HEAP=BYTES sets the heap (default 400,000).
+// host, else a clear message and exit code 1. A display that is set but where no window opens
+// counts as none, unless QOR_HOST=window asked for the window. QOR_HEAP=BYTES sets the heap
+// (default 400,000).
 
 #include <memory>
 #include <string>

@@ -30,8 +30,18 @@ std::unique_ptr<Host> SelectHost(const ProgramInfo& info, std::string& error) {
   std::string_view choice = setting != nullptr ? setting : "";
   if (choice.empty()) {
     if (HasDisplay()) {
-      choice = "window";
-    } else if (info.has_terminal_host) {
+      std::unique_ptr<Host> window = MakeWindowHost(info, error);
+      if (window || !info.has_terminal_host) return window;
+      // A display that cannot be reached is as good as none: the terminal, if there is one.
+      std::string terminal_error;
+      if (std::unique_ptr<Host> terminal = MakeTerminalHost(info, terminal_error)) {
+        error.clear();
+        return terminal;
+      }
+      error += "; " + terminal_error;
+      return nullptr;
+    }
+    if (info.has_terminal_host) {
       choice = "terminal";
     } else {
       error = std::string(info.name) +

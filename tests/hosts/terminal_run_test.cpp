@@ -24,6 +24,7 @@
 #include "pc/cp437.h"
 #include "qorview/menu_screen.h"
 #include "tests/hosts/terminal_tmux.h"
+#include "tests/hosts/unused_display.h"
 #include "tests/support/files.h"
 
 namespace terminal_test {
@@ -417,6 +418,22 @@ TEST(TerminalRun, ACatalogueThatNeverOpensOrNeverEndsStillLetsTheUserOut) {
     EXPECT_TRUE(terminal.WaitFor([&](const auto& s) { return Shows(s, way.shown); }))
         << Joined(terminal.Screen());
   }
+}
+
+TEST(TerminalRun, ADisplayNobodyAnswersLeavesTheViewerInTheTerminal) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  scratch.Write("unreachable.sh", "#!/bin/sh\nexec env -u WAYLAND_DISPLAY -u QOR_HOST DISPLAY=" +
+                                      host_test::UnusedDisplay() + " '" + QORVIEW_BINARY + "'\n");
+  fs::permissions(scratch.directory() / "unreachable.sh", fs::perms::owner_all);
+  TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
+  ASSERT_TRUE(terminal.is_running());
+  terminal.Type(RunCommand("unreachable.sh"));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << Joined(terminal.Screen());
+  terminal.Press("Escape");
+  EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
+  EXPECT_EQ(scratch.Read("stty.after"), scratch.Read("stty.before"));
 }
 
 TEST(TerminalRun, CtrlZSuspendsAndTheScreenComesBackOnResume) {

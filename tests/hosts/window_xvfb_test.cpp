@@ -234,14 +234,13 @@ class WindowXvfbTest : public testing::Test {
     fs::create_directories(work);
     window_ = 0;
     demo_ = std::make_unique<Child>();
-    // In a sanitizer build, the leaks of SDL's own start-up are left out of the exit code.
     std::ofstream(dir_ / "not-a-directory") << "";
+    // No leak-checker settings: in a sanitizer build the programs leave the libraries' own
+    // leaks out of their exit code by themselves.
     std::vector<std::string> environment{
         "DISPLAY=" + display_name_,
         "QOR_HOST=window",
         "SDL_VIDEODRIVER=x11",
-        "ASAN_OPTIONS=fast_unwind_on_malloc=0",
-        std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + WINDOW_LSAN_SUPPRESSIONS,
         "HOME=" + (dir_ / "not-a-directory" / "home").string(),
         "XDG_PICTURES_DIR=",
         "XDG_CONFIG_HOME=" + (dir_ / "not-a-directory" / "config").string()};
@@ -745,6 +744,29 @@ TEST_F(WindowXvfbTest, TheWheelAndShiftPgUpLookBackThroughTheHistoryAndAKeyRetur
   EXPECT_TRUE(WaitForPicture([&] { return Title() == "qorview"; })) << Title();
   ASSERT_TRUE(Type("Escape"));
   EXPECT_EQ(demo_->Wait(kDeadline), 0);
+}
+
+TEST_F(WindowXvfbTest, ACatalogueThatNeverEndsIsLeftWithASignalAndAPipeIsRefusedAtOnce) {
+  // CONFIG.DAT the endless /dev/zero: the window is up while the catalogue is read, and SIGINT
+  // ends the program as Ctrl-Break does.
+  const fs::path endless = dir_ / "endless";
+  fs::create_directories(endless);
+  fs::create_symlink("/dev/zero", endless / "CONFIG.DAT");
+  Start({QORVIEW_BINARY}, endless);
+  ASSERT_EQ(kill(demo_->pid(), SIGINT), 0);
+  EXPECT_EQ(demo_->Wait(std::chrono::seconds(30)), 255);
+  EXPECT_NE(demo_->out().find("^C"), std::string::npos) << demo_->out();
+
+  // CONFIG.DAT a named pipe nobody writes to: access denied at once.
+  const fs::path piped = dir_ / "piped";
+  fs::create_directories(piped);
+  ASSERT_EQ(mkfifo((piped / "CONFIG.DAT").c_str(), 0644), 0);
+  Child viewer;
+  viewer.Start({QORVIEW_BINARY}, piped, piped,
+               {"DISPLAY=" + display_name_, "QOR_HOST=window", "SDL_VIDEODRIVER=x11"});
+  EXPECT_EQ(viewer.Wait(std::chrono::seconds(60)), 5);
+  EXPECT_NE(viewer.out().find("Runtime error 005 at "), std::string::npos) << viewer.out();
+  EXPECT_NE(viewer.err().find("named pipe"), std::string::npos) << viewer.err();
 }
 #endif
 

@@ -44,6 +44,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -60,12 +61,35 @@
 #include "pc/host/window/picture_state.h"
 #include "pc/host/window/renderer_choice.h"
 #include "pc/host/window/screenshot_places.h"
+#include "pc/host/window/video_driver.h"
 #include "pc/host/window/window_geometry.h"
 #include "pc/host/window/window_keys.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/png.h"
 #include "pc/retrace.h"
+
+// In a build with the leak checker, the allocations the libraries under the window keep until
+// the process ends (SDL's start-up, D-Bus, the X libraries SDL loads and unloads) are theirs, not
+// the kit's: they are left out of the report, so that a run ends with its own exit code. Frames
+// of a library SDL has already unloaded name no module, so the stacks are walked in full to
+// reach SDL's own.
+#if defined(__SANITIZE_ADDRESS__)
+#define QOR_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define QOR_LEAK_CHECKED 1
+#endif
+#endif
+#if QOR_LEAK_CHECKED
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libSDL2-2.0.so\n"
+         "leak:libdbus-1.so\n";
+}
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+  return "fast_unwind_on_malloc=0:print_suppressions=0";
+}
+#endif
 
 namespace pc {
 
@@ -113,6 +137,12 @@ std::vector<char32_t> DecodeUtf8(const char* text) {
     if (ok) out.push_back(c);
   }
   return out;
+}
+
+// An environment variable's value, empty when unset.
+std::string_view Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
 }
 
 // Whether `renderer` is OpenGL rasterised in software (Mesa's llvmpipe, softpipe or swrast).
@@ -275,6 +305,11 @@ bool WindowHost::Open(std::string& error) {
     return false;
   }
   is_sdl_up_ = true;
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver == nullptr || IsUnaskedInvisibleDriver(driver, Setting("SDL_VIDEODRIVER"))) {
+    error = NoWindowMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    return false;
+  }
   Size desktop;
   if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) desktop = {usable.w, usable.h};
   const Size size = DefaultWindowSize(desktop);
