@@ -12,9 +12,15 @@ std::string UnusedDisplay() {
   text << in.rdbuf();
   const std::string sockets = text.str();
   for (int n = 93;; ++n) {
-    const std::string name = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (!std::filesystem::exists(name) && sockets.find(name + "\n") == std::string::npos) {
-      return ":" + std::to_string(n);
+    const std::string number = std::to_string(n);
+    std::string line = "/tmp/.X11-unix/X";
+    line.append(number);
+    const bool has_file = std::filesystem::exists(line);
+    line.push_back('\n');
+    if (!has_file && sockets.find(line) == std::string::npos) {
+      std::string display(1, ':');
+      display.append(number);
+      return display;
     }
   }
 }

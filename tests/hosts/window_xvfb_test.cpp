@@ -754,7 +754,7 @@ TEST_F(WindowXvfbTest, ACatalogueThatNeverEndsIsLeftWithASignalAndAPipeIsRefused
   fs::create_symlink("/dev/zero", endless / "CONFIG.DAT");
   Start({QORVIEW_BINARY}, endless);
   ASSERT_EQ(kill(demo_->pid(), SIGINT), 0);
-  EXPECT_EQ(demo_->Wait(std::chrono::seconds(30)), 255);
+  EXPECT_EQ(demo_->Wait(std::chrono::seconds(30)), 255) << demo_->err();
   EXPECT_NE(demo_->out().find("^C"), std::string::npos) << demo_->out();
 
   // CONFIG.DAT a named pipe nobody writes to: access denied at once.

@@ -368,7 +368,9 @@ bool WindowHost::Open(std::string& error) {
 
 void WindowHost::Attach(Pc& pc) {
   LiveHost::Attach(pc);
-  Service();
+  // The screen the PC powers on with. Events (a close, the quit a signal sends) wait for the
+  // program, which alone can be ended from inside its services.
+  Refresh();
 }
 
 void WindowHost::Service() {
