@@ -1,6 +1,7 @@
 #include "pc/keyboard.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace pc {
 
@@ -28,6 +29,76 @@ std::uint8_t UsScanCode(char c) {
     }
   }
   return 0;
+}
+
+namespace {
+
+// The scan codes of F1 to F12 alone, with Shift and with Ctrl (F11 and F12 came later and were
+// numbered after the rest).
+constexpr std::uint8_t kFunctionScan[3][12] = {
+    {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134},
+    {84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 135, 136},
+    {94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 137, 138},
+};
+
+constexpr KeyStroke Extended(std::uint8_t scan) {
+  return {0, scan};
+}
+constexpr KeyStroke F(int number) {
+  return Extended(kFunctionScan[0][number - 1]);
+}
+
+constexpr NamedKeyWord kNamedKeyWords[] = {
+    {NamedKey::kEnter, "Enter", {13, 0x1C}},
+    {NamedKey::kEsc, "Esc", {27, 0x01}},
+    {NamedKey::kBackspace, "Backspace", {8, 0x0E}},
+    {NamedKey::kTab, "Tab", {9, 0x0F}},
+    {NamedKey::kUp, "Up", Extended(72)},
+    {NamedKey::kDown, "Down", Extended(80)},
+    {NamedKey::kLeft, "Left", Extended(75)},
+    {NamedKey::kRight, "Right", Extended(77)},
+    {NamedKey::kHome, "Home", Extended(71)},
+    {NamedKey::kEnd, "End", Extended(79)},
+    {NamedKey::kPgUp, "PgUp", Extended(73)},
+    {NamedKey::kPgDn, "PgDn", Extended(81)},
+    {NamedKey::kIns, "Ins", Extended(82)},
+    {NamedKey::kDel, "Del", Extended(83)},
+    {NamedKey::kF1, "F1", F(1)},
+    {NamedKey::kF2, "F2", F(2)},
+    {NamedKey::kF3, "F3", F(3)},
+    {NamedKey::kF4, "F4", F(4)},
+    {NamedKey::kF5, "F5", F(5)},
+    {NamedKey::kF6, "F6", F(6)},
+    {NamedKey::kF7, "F7", F(7)},
+    {NamedKey::kF8, "F8", F(8)},
+    {NamedKey::kF9, "F9", F(9)},
+    {NamedKey::kF10, "F10", F(10)},
+    {NamedKey::kF11, "F11", F(11)},
+    {NamedKey::kF12, "F12", F(12)},
+};
+
+// NamedKeyStroke looks a key up by its place.
+constexpr bool IsInEnumerationOrder() {
+  for (std::size_t i = 0; i < std::size(kNamedKeyWords); ++i) {
+    if (static_cast<std::size_t>(kNamedKeyWords[i].key) != i) return false;
+  }
+  return true;
+}
+static_assert(IsInEnumerationOrder());
+
+}  // namespace
+
+std::span<const NamedKeyWord> NamedKeyWords() {
+  return kNamedKeyWords;
+}
+
+KeyStroke NamedKeyStroke(NamedKey key) {
+  return kNamedKeyWords[static_cast<std::size_t>(key)].stroke;
+}
+
+KeyStroke FunctionKeyStroke(int number, FunctionShift shift) {
+  if (number < 1 || number > 12) return {};
+  return Extended(kFunctionScan[static_cast<int>(shift)][number - 1]);
 }
 
 void Keyboard::Press(KeyStroke key) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 
 namespace pc {
 
@@ -23,6 +24,49 @@ struct KeyStroke {
 // The scan code of the key that types printable ASCII character `c` on a US keyboard (shifted
 // characters share their key's code), 0 for other characters.
 std::uint8_t UsScanCode(char c);
+
+// The keys that type no printable character, by the names key scripts give them, and the BIOS
+// word each gives pressed alone. Every host maps the user's keys onto these.
+enum class NamedKey {
+  kEnter,
+  kEsc,
+  kBackspace,
+  kTab,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+};
+struct NamedKeyWord {
+  NamedKey key;
+  const char* name;  // as a key script writes it in braces: "Enter", "PgUp", "F11"
+  KeyStroke stroke;
+};
+// Every named key, in the order of the enumeration.
+std::span<const NamedKeyWord> NamedKeyWords();
+KeyStroke NamedKeyStroke(NamedKey key);
+
+// The word of function key F`number` (1 to 12) alone, with Shift or with Ctrl.
+enum class FunctionShift { kNone, kShift, kCtrl };
+KeyStroke FunctionKeyStroke(int number, FunctionShift shift = FunctionShift::kNone);
 
 class Keyboard {
  public:

@@ -94,8 +94,9 @@ long PeakResidentKb() {
   return usage.ru_maxrss;
 }
 
-constexpr pc::KeyStroke kD{'d', 0x20}, kEnter{13, 0x1C}, kSpace{' ', 0x39}, kEsc{27, 0x01},
-    kDown{0, 80};
+const pc::KeyStroke kD{'d', pc::UsScanCode('d')}, kSpace{' ', pc::UsScanCode(' ')},
+    kEnter = pc::NamedKeyStroke(pc::NamedKey::kEnter),
+    kEsc = pc::NamedKeyStroke(pc::NamedKey::kEsc), kDown = pc::NamedKeyStroke(pc::NamedKey::kDown);
 
 }  // namespace
 

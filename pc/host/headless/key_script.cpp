@@ -1,28 +1,19 @@
 #include "pc/host/headless/key_script.h"
 
-#include <array>
 #include <cstdio>
 
 namespace pc {
 
 namespace {
 
-struct NamedKey {
-  const char* name;
-  ScriptKey key;
-};
-
-constexpr std::array<NamedKey, 27> kNamedKeys = {{
-    {"Enter", {{13, 0x1C}}}, {"Esc", {{27, 0x01}}}, {"Backspace", {{8, 0x0E}}},
-    {"Tab", {{9, 0x0F}}},    {"Up", {{0, 72}}},     {"Down", {{0, 80}}},
-    {"Left", {{0, 75}}},     {"Right", {{0, 77}}},  {"Home", {{0, 71}}},
-    {"End", {{0, 79}}},      {"PgUp", {{0, 73}}},   {"PgDn", {{0, 81}}},
-    {"Ins", {{0, 82}}},      {"Del", {{0, 83}}},    {"F1", {{0, 59}}},
-    {"F2", {{0, 60}}},       {"F3", {{0, 61}}},     {"F4", {{0, 62}}},
-    {"F5", {{0, 63}}},       {"F6", {{0, 64}}},     {"F7", {{0, 65}}},
-    {"F8", {{0, 66}}},       {"F9", {{0, 67}}},     {"F10", {{0, 68}}},
-    {"F11", {{0, 133}}},     {"F12", {{0, 134}}},   {"CtrlBreak", {{0, 0}, true}},
-}};
+// The key a name in braces stands for: a named key of the keyboard, or Ctrl-Break.
+std::optional<ScriptKey> KeyNamed(std::string_view name) {
+  if (name == "CtrlBreak") return ScriptKey{{0, 0}, true};
+  for (const NamedKeyWord& k : NamedKeyWords()) {
+    if (name == k.name) return ScriptKey{k.stroke};
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -55,12 +46,9 @@ std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view text, KeyS
         return fail(column, "unclosed '{' (write {{ for a literal brace)");
       }
       std::string_view name = text.substr(i + 1, close - i - 1);
-      const NamedKey* found = nullptr;
-      for (const NamedKey& k : kNamedKeys) {
-        if (name == k.name) found = &k;
-      }
-      if (found == nullptr) return fail(column, "unknown key {" + std::string(name) + "}");
-      keys.push_back(found->key);
+      const std::optional<ScriptKey> named = KeyNamed(name);
+      if (!named) return fail(column, "unknown key {" + std::string(name) + "}");
+      keys.push_back(*named);
       column += static_cast<int>(close - i);
       i = close;
       continue;

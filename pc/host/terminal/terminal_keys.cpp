@@ -14,27 +14,22 @@ namespace {
 
 struct KeyCodeRow {
   int key_code;
-  KeyStroke stroke;
+  NamedKey named;
 };
 
 // Keys that curses recognises from the terminal's escape sequences. The keypad's corner keys
 // (A1, A3, C1, C3) are its Home, PgUp, End and PgDn; Find and Select stand where Home and End do
 // on terminals of the VT220 family.
-const KeyCodeRow kKeyCodes[] = {
-    {KEY_UP, {0, 72}},          {KEY_DOWN, {0, 80}},   {KEY_LEFT, {0, 75}},
-    {KEY_RIGHT, {0, 77}},       {KEY_HOME, {0, 71}},   {KEY_END, {0, 79}},
-    {KEY_PPAGE, {0, 73}},       {KEY_NPAGE, {0, 81}},  {KEY_IC, {0, 82}},
-    {KEY_DC, {0, 83}},          {KEY_A1, {0, 71}},     {KEY_A3, {0, 73}},
-    {KEY_C1, {0, 79}},          {KEY_C3, {0, 81}},     {KEY_FIND, {0, 71}},
-    {KEY_SELECT, {0, 79}},      {KEY_BTAB, {0, 0x0F}}, {KEY_ENTER, {13, 0x1C}},
-    {KEY_BACKSPACE, {8, 0x0E}},
-};
-
-// The BIOS scan codes of F1-F12: alone, with Shift, with Ctrl.
-constexpr std::uint8_t kFunctionScan[3][12] = {
-    {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134},
-    {84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 135, 136},
-    {94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 137, 138},
+constexpr KeyCodeRow kKeyCodes[] = {
+    {KEY_UP, NamedKey::kUp},       {KEY_DOWN, NamedKey::kDown},
+    {KEY_LEFT, NamedKey::kLeft},   {KEY_RIGHT, NamedKey::kRight},
+    {KEY_HOME, NamedKey::kHome},   {KEY_END, NamedKey::kEnd},
+    {KEY_PPAGE, NamedKey::kPgUp},  {KEY_NPAGE, NamedKey::kPgDn},
+    {KEY_IC, NamedKey::kIns},      {KEY_DC, NamedKey::kDel},
+    {KEY_A1, NamedKey::kHome},     {KEY_A3, NamedKey::kPgUp},
+    {KEY_C1, NamedKey::kEnd},      {KEY_C3, NamedKey::kPgDn},
+    {KEY_FIND, NamedKey::kHome},   {KEY_SELECT, NamedKey::kEnd},
+    {KEY_ENTER, NamedKey::kEnter}, {KEY_BACKSPACE, NamedKey::kBackspace},
 };
 
 // Control characters that are not Ctrl with a letter: Ctrl-@ (the BIOS word of Ctrl-2),
@@ -65,12 +60,16 @@ TerminalKey DecodeKeyCode(std::uint32_t code) {
       return {TerminalKeyAction::kHistory, {}, move};
   }
   for (const KeyCodeRow& row : kKeyCodes) {
-    if (static_cast<std::uint32_t>(row.key_code) == code) return Stroke(row.stroke);
+    if (static_cast<std::uint32_t>(row.key_code) == code) return Stroke(NamedKeyStroke(row.named));
   }
+  // Shift-Tab: 0 and Tab's scan code.
+  if (code == static_cast<std::uint32_t>(KEY_BTAB))
+    return Stroke({0, NamedKeyStroke(NamedKey::kTab).scan});
   const auto f1 = static_cast<std::uint32_t>(KEY_F(1));
   if (code >= f1 && code < f1 + 36) {
     const std::uint32_t n = code - f1;
-    return Stroke({0, kFunctionScan[n / 12][n % 12]});
+    return Stroke(
+        FunctionKeyStroke(static_cast<int>(n % 12) + 1, static_cast<FunctionShift>(n / 12)));
   }
   return {};
 }
@@ -83,14 +82,14 @@ TerminalKey DecodeCharacter(std::uint32_t c) {
       return Only(TerminalKeyAction::kSuspend);
     case '\r':
     case '\n':
-      return Stroke({13, 0x1C});
+      return Stroke(NamedKeyStroke(NamedKey::kEnter));
     case 0x08:
     case 0x7F:
-      return Stroke({8, 0x0E});
+      return Stroke(NamedKeyStroke(NamedKey::kBackspace));
     case '\t':
-      return Stroke({9, 0x0F});
+      return Stroke(NamedKeyStroke(NamedKey::kTab));
     case 0x1B:
-      return Stroke({27, 0x01});
+      return Stroke(NamedKeyStroke(NamedKey::kEsc));
     case 0x00:
       return Stroke(kOtherControls[0]);
     default:

@@ -46,26 +46,26 @@ constexpr TextKeyPosition kTextKeys[] = {
 // The extra key between left Shift and Z on international keyboards.
 constexpr std::uint8_t kNonUsBackslashScan = 0x56;
 
-// Keys whose word does not depend on the layout.
-struct NamedKey {
+// Keys whose word does not depend on the layout: the keyboard's named keys.
+struct NamedKeyPosition {
   SDL_Scancode key;
-  KeyStroke stroke;
+  NamedKey named;
 };
-constexpr NamedKey kNamedKeys[] = {
-    {SDL_SCANCODE_RETURN, {13, 0x1C}}, {SDL_SCANCODE_KP_ENTER, {13, 0x1C}},
-    {SDL_SCANCODE_ESCAPE, {27, 0x01}}, {SDL_SCANCODE_BACKSPACE, {8, 0x0E}},
-    {SDL_SCANCODE_TAB, {9, 0x0F}},     {SDL_SCANCODE_UP, {0, 72}},
-    {SDL_SCANCODE_DOWN, {0, 80}},      {SDL_SCANCODE_LEFT, {0, 75}},
-    {SDL_SCANCODE_RIGHT, {0, 77}},     {SDL_SCANCODE_HOME, {0, 71}},
-    {SDL_SCANCODE_END, {0, 79}},       {SDL_SCANCODE_PAGEUP, {0, 73}},
-    {SDL_SCANCODE_PAGEDOWN, {0, 81}},  {SDL_SCANCODE_INSERT, {0, 82}},
-    {SDL_SCANCODE_DELETE, {0, 83}},    {SDL_SCANCODE_F1, {0, 59}},
-    {SDL_SCANCODE_F2, {0, 60}},        {SDL_SCANCODE_F3, {0, 61}},
-    {SDL_SCANCODE_F4, {0, 62}},        {SDL_SCANCODE_F5, {0, 63}},
-    {SDL_SCANCODE_F6, {0, 64}},        {SDL_SCANCODE_F7, {0, 65}},
-    {SDL_SCANCODE_F8, {0, 66}},        {SDL_SCANCODE_F9, {0, 67}},
-    {SDL_SCANCODE_F10, {0, 68}},       {SDL_SCANCODE_F11, {0, 133}},
-    {SDL_SCANCODE_F12, {0, 134}},
+constexpr NamedKeyPosition kNamedKeys[] = {
+    {SDL_SCANCODE_RETURN, NamedKey::kEnter},  {SDL_SCANCODE_KP_ENTER, NamedKey::kEnter},
+    {SDL_SCANCODE_ESCAPE, NamedKey::kEsc},    {SDL_SCANCODE_BACKSPACE, NamedKey::kBackspace},
+    {SDL_SCANCODE_TAB, NamedKey::kTab},       {SDL_SCANCODE_UP, NamedKey::kUp},
+    {SDL_SCANCODE_DOWN, NamedKey::kDown},     {SDL_SCANCODE_LEFT, NamedKey::kLeft},
+    {SDL_SCANCODE_RIGHT, NamedKey::kRight},   {SDL_SCANCODE_HOME, NamedKey::kHome},
+    {SDL_SCANCODE_END, NamedKey::kEnd},       {SDL_SCANCODE_PAGEUP, NamedKey::kPgUp},
+    {SDL_SCANCODE_PAGEDOWN, NamedKey::kPgDn}, {SDL_SCANCODE_INSERT, NamedKey::kIns},
+    {SDL_SCANCODE_DELETE, NamedKey::kDel},    {SDL_SCANCODE_F1, NamedKey::kF1},
+    {SDL_SCANCODE_F2, NamedKey::kF2},         {SDL_SCANCODE_F3, NamedKey::kF3},
+    {SDL_SCANCODE_F4, NamedKey::kF4},         {SDL_SCANCODE_F5, NamedKey::kF5},
+    {SDL_SCANCODE_F6, NamedKey::kF6},         {SDL_SCANCODE_F7, NamedKey::kF7},
+    {SDL_SCANCODE_F8, NamedKey::kF8},         {SDL_SCANCODE_F9, NamedKey::kF9},
+    {SDL_SCANCODE_F10, NamedKey::kF10},       {SDL_SCANCODE_F11, NamedKey::kF11},
+    {SDL_SCANCODE_F12, NamedKey::kF12},
 };
 
 // The numeric keypad: with Num Lock on, digits and the point are text; with it off, the keys
@@ -76,12 +76,17 @@ struct KeypadKey {
   std::optional<KeyStroke> without_num_lock;
 };
 const KeypadKey kKeypadKeys[] = {
-    {SDL_SCANCODE_KP_7, 0x47, KeyStroke{0, 71}},      {SDL_SCANCODE_KP_8, 0x48, KeyStroke{0, 72}},
-    {SDL_SCANCODE_KP_9, 0x49, KeyStroke{0, 73}},      {SDL_SCANCODE_KP_4, 0x4B, KeyStroke{0, 75}},
-    {SDL_SCANCODE_KP_5, 0x4C, std::nullopt},          {SDL_SCANCODE_KP_6, 0x4D, KeyStroke{0, 77}},
-    {SDL_SCANCODE_KP_1, 0x4F, KeyStroke{0, 79}},      {SDL_SCANCODE_KP_2, 0x50, KeyStroke{0, 80}},
-    {SDL_SCANCODE_KP_3, 0x51, KeyStroke{0, 81}},      {SDL_SCANCODE_KP_0, 0x52, KeyStroke{0, 82}},
-    {SDL_SCANCODE_KP_PERIOD, 0x53, KeyStroke{0, 83}},
+    {SDL_SCANCODE_KP_7, 0x47, NamedKeyStroke(NamedKey::kHome)},
+    {SDL_SCANCODE_KP_8, 0x48, NamedKeyStroke(NamedKey::kUp)},
+    {SDL_SCANCODE_KP_9, 0x49, NamedKeyStroke(NamedKey::kPgUp)},
+    {SDL_SCANCODE_KP_4, 0x4B, NamedKeyStroke(NamedKey::kLeft)},
+    {SDL_SCANCODE_KP_5, 0x4C, std::nullopt},
+    {SDL_SCANCODE_KP_6, 0x4D, NamedKeyStroke(NamedKey::kRight)},
+    {SDL_SCANCODE_KP_1, 0x4F, NamedKeyStroke(NamedKey::kEnd)},
+    {SDL_SCANCODE_KP_2, 0x50, NamedKeyStroke(NamedKey::kDown)},
+    {SDL_SCANCODE_KP_3, 0x51, NamedKeyStroke(NamedKey::kPgDn)},
+    {SDL_SCANCODE_KP_0, 0x52, NamedKeyStroke(NamedKey::kIns)},
+    {SDL_SCANCODE_KP_PERIOD, 0x53, NamedKeyStroke(NamedKey::kDel)},
 };
 struct KeypadOperator {
   SDL_Scancode key;
@@ -102,8 +107,8 @@ std::optional<char> UsCharacter(SDL_Scancode key) {
 }
 
 std::optional<KeyStroke> NamedStroke(SDL_Scancode key) {
-  for (const NamedKey& k : kNamedKeys) {
-    if (k.key == key) return k.stroke;
+  for (const NamedKeyPosition& k : kNamedKeys) {
+    if (k.key == key) return NamedKeyStroke(k.named);
   }
   return std::nullopt;
 }
@@ -124,8 +129,10 @@ KeyDown WithCtrl(SDL_Scancode key) {
     return Stroke(
         {static_cast<std::uint8_t>(letter + 1), UsScanCode(static_cast<char>('a' + letter))});
   }
-  if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) return Stroke({10, 0x1C});
-  if (key == SDL_SCANCODE_BACKSPACE) return Stroke({127, 0x0E});
+  if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)
+    return Stroke({10, NamedKeyStroke(NamedKey::kEnter).scan});
+  if (key == SDL_SCANCODE_BACKSPACE)
+    return Stroke({127, NamedKeyStroke(NamedKey::kBackspace).scan});
   if (auto named = NamedStroke(key)) return Stroke(*named);
   return {};
 }
@@ -173,7 +180,7 @@ KeyDown TranslateKeyDown(SDL_Scancode key, std::uint16_t modifiers) {
         break;
     }
   }
-  if (key == SDL_SCANCODE_TAB && shift) return Stroke({0, 0x0F});
+  if (key == SDL_SCANCODE_TAB && shift) return Stroke({0, NamedKeyStroke(NamedKey::kTab).scan});
   if (auto named = NamedStroke(key)) return Stroke(*named);
   for (const KeypadKey& k : kKeypadKeys) {
     if (k.key != key) continue;
