@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pc {
 
@@ -20,5 +21,17 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
 
 // Appends the UTF-8 bytes of `c` (a Unicode scalar value) to `out`.
 void AppendUtf8(std::string& out, char32_t c);
+
+// The first character of UTF-8 `text` (not empty) and how many bytes it takes. A byte that does
+// not begin a well-formed sequence (overlong forms, surrogates and values above U+10FFFF
+// included) is one byte that is no character: `character` is empty.
+struct Utf8Character {
+  std::optional<char32_t> character;
+  std::size_t length = 1;
+};
+Utf8Character NextUtf8(std::string_view text);
+
+// The characters of UTF-8 `text`, or nothing when it is not well-formed.
+std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
 }  // namespace pc

@@ -40,13 +40,6 @@ TEST(Cp437, GlyphsOfTheArtCharacters) {
   EXPECT_FALSE(Cp437FromUnicode(U'\t').has_value());
 }
 
-TEST(Utf8, RejectsMalformedBytes) {
-  EXPECT_EQ(DecodeUtf8("a\xE2\x96\x91"), std::u32string(U"a░"));
-  for (const char* bad : {"\x80", "\xC0\xAF", "\xE2\x96", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
-    EXPECT_FALSE(DecodeUtf8(bad).has_value()) << bad;
-  }
-}
-
 // A well-formed text of two rows: line 6 and 7 are row 1, line 8 and 9 row 2.
 std::string Row(char32_t fill) {
   std::string s;

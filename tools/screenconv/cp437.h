@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "pc/cp437.h"
+
 namespace screenconv {
 
 // The Unicode character drawn like screen code `code` (0x00 is U+0000, 0xFF the no-break space).
@@ -15,9 +17,8 @@ char32_t UnicodeFromCp437(std::uint8_t code);
 // The screen code whose glyph is `c`, or nothing when code page 437 has no such glyph.
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t c);
 
-// Splits UTF-8 text into characters; nothing when the bytes are not well-formed UTF-8
-// (overlong forms, surrogates and values above U+10FFFF included).
-std::optional<std::u32string> DecodeUtf8(std::string_view text);
+// Splits UTF-8 text into characters; nothing when the bytes are not well-formed UTF-8.
+using pc::DecodeUtf8;
 
 // The UTF-8 bytes of one character.
 std::string EncodeUtf8(char32_t c);

@@ -53,6 +53,7 @@
 #include <system_error>
 #include <vector>
 
+#include "pc/cp437.h"
 #include "pc/frame.h"
 #include "pc/host/history_view.h"
 #include "pc/host/hosts.h"
@@ -113,28 +114,10 @@ bool IsModifierKey(SDL_Scancode key) {
 // Splits UTF-8 text input into characters; a malformed sequence is skipped.
 std::vector<char32_t> DecodeUtf8(const char* text) {
   std::vector<char32_t> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p != 0) {
-    int extra = *p < 0x80           ? 0
-                : (*p >> 5) == 0x6  ? 1
-                : (*p >> 4) == 0xE  ? 2
-                : (*p >> 3) == 0x1E ? 3
-                                    : -1;
-    if (extra < 0) {
-      ++p;
-      continue;
-    }
-    char32_t c = extra == 0 ? *p : (*p & (0x3F >> extra));
-    ++p;
-    bool ok = true;
-    for (int i = 0; i < extra; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      c = (c << 6) | (*p & 0x3F);
-    }
-    if (ok) out.push_back(c);
+  for (std::string_view rest = text; !rest.empty();) {
+    const Utf8Character next = NextUtf8(rest);
+    if (next.character) out.push_back(*next.character);
+    rest.remove_prefix(next.length);
   }
   return out;
 }
