@@ -8,14 +8,13 @@ namespace pc {
 
 namespace {
 
-using Colour = std::array<std::uint8_t, 3>;
+Rgb8 Scaled(const Rgb6& e) {
+  return {Scale6To8(e.red), Scale6To8(e.green), Scale6To8(e.blue)};
+}
 
-std::array<Colour, 256> DacColours(const Dac& dac) {
-  std::array<Colour, 256> colours{};
-  for (int i = 0; i < 256; ++i) {
-    const Rgb6& e = dac.entry(i);
-    colours[i] = {Scale6To8(e.red), Scale6To8(e.green), Scale6To8(e.blue)};
-  }
+std::array<Rgb8, 256> DacColours(const Dac& dac) {
+  std::array<Rgb8, 256> colours{};
+  for (int i = 0; i < 256; ++i) colours[i] = Scaled(dac.entry(i));
   return colours;
 }
 
@@ -27,19 +26,17 @@ void ComposeGraphics(const Vga& vga, Image& out) {
   auto fb = vga.frame_buffer();
   std::uint8_t* p = out.rgb.data();
   for (int i = 0; i < Vga::kFrameBytes; ++i, p += 3) {
-    const Colour& c = colours[fb[i]];
-    p[0] = c[0];
-    p[1] = c[1];
-    p[2] = c[2];
+    const Rgb8& c = colours[fb[i]];
+    p[0] = c.red;
+    p[1] = c.green;
+    p[2] = c.blue;
   }
 }
 
 void ComposeText(const Vga& vga, std::uint64_t frame, Image& out) {
   constexpr int kCellWidth = 9;
-  auto colours = DacColours(vga.dac());
   const AttributeController& attr = vga.attribute();
-  std::array<Colour, 16> text_colours{};
-  for (int c = 0; c < 16; ++c) text_colours[c] = colours[attr.dac_index(c)];
+  const std::array<Rgb8, 16> text_colours = TextColours(vga);
 
   const int rows = vga.text_rows();
   const int cell_height = vga.bios().char_height == 8 ? 8 : 16;
@@ -60,9 +57,8 @@ void ComposeText(const Vga& vga, std::uint64_t frame, Image& out) {
       int index = row * Vga::kTextColumns + column;
       std::uint8_t ch = cells[index * 2];
       std::uint8_t a = cells[index * 2 + 1];
-      int fg = a & 0x0F;
-      int bg = (a >> 4) & (attr.is_blink_enabled() ? 0x07 : 0x0F);
-      bool hide_glyph = attr.is_blink_enabled() && (a & 0x80) && !blink_on;
+      const CellColours colours = CellColoursOf(a, attr.is_blink_enabled());
+      bool hide_glyph = colours.is_blinking && !blink_on;
       bool ninth_repeats = attr.is_line_graphics_enabled() && IsLineGraphicsCharacter(ch);
       for (int line = 0; line < cell_height; ++line) {
         std::uint8_t bits = hide_glyph ? 0 : font[ch * cell_height + line];
@@ -78,10 +74,10 @@ void ComposeText(const Vga& vga, std::uint64_t frame, Image& out) {
                      3];
         for (int dot = 0; dot < kCellWidth; ++dot, p += 3) {
           bool on = dot < 8 ? (bits & (0x80 >> dot)) != 0 : ninth;
-          const Colour& c = text_colours[on ? fg : bg];
-          p[0] = c[0];
-          p[1] = c[1];
-          p[2] = c[2];
+          const Rgb8& c = text_colours[on ? colours.foreground : colours.background];
+          p[0] = c.red;
+          p[1] = c.green;
+          p[2] = c.blue;
         }
       }
     }
@@ -89,6 +85,13 @@ void ComposeText(const Vga& vga, std::uint64_t frame, Image& out) {
 }
 
 }  // namespace
+
+std::array<Rgb8, 16> TextColours(const Vga& vga) {
+  std::array<Rgb8, 16> out{};
+  for (int colour = 0; colour < 16; ++colour)
+    out[colour] = Scaled(vga.dac().entry(vga.attribute().dac_index(colour)));
+  return out;
+}
 
 void ComposeFrame(const Vga& vga, std::uint64_t frame, Image& out) {
   if (vga.is_graphics_mode()) {

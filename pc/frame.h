@@ -19,6 +19,7 @@
 //              machine's frame number, as the VGA counts vertical retraces.
 //   colour     each 6-bit DAC component becomes v * 255 / 63, rounded.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,31 @@ struct Image {
 
   bool operator==(const Image&) const = default;
 };
+
+// A colour as the screen shows it, each DAC component scaled to 8 bits.
+struct Rgb8 {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const Rgb8&) const = default;
+};
+
+// The text colours (0-15) of a cell's attribute byte, and whether its character blinks: the
+// foreground is bits 0-3, the background bits 4-6; bit 7 blinks the character when blinking is
+// on, and is the background's bright bit when it is off. Every picture of a text screen (the
+// frame, a terminal's cells) colours its cells by this rule.
+struct CellColours {
+  int foreground = 0;
+  int background = 0;
+  bool is_blinking = false;
+  bool operator==(const CellColours&) const = default;
+};
+constexpr CellColours CellColoursOf(std::uint8_t attribute, bool is_blink_enabled) {
+  return {attribute & 0x0F, (attribute >> 4) & (is_blink_enabled ? 0x07 : 0x0F),
+          is_blink_enabled && (attribute & 0x80) != 0};
+}
+
+// The RGB colours the 16 text colours show in now: each through its palette register to a DAC
+// entry, so a fade of the DAC fades them.
+std::array<Rgb8, 16> TextColours(const Vga& vga);
 
 // Whether the VGA repeats a character's 8th dot into the 9th when line graphics are on: the
 // characters C0-DF, where box lines and blocks reach the right edge to join the next cell.

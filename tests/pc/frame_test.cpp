@@ -117,5 +117,23 @@ TEST(Frame, FiftyRowsUseTheEightLineFont) {
   }
 }
 
+// The rule every picture of a text screen colours its cells by.
+TEST(CellColours, FromTheAttributeByteWithBlinkingOnAndOff) {
+  struct Case {
+    std::uint8_t attribute;
+    bool blink_enabled;
+    CellColours expected;
+  };
+  const Case cases[] = {
+      {0x07, true, {7, 0, false}},   {0x1F, true, {15, 1, false}}, {0x9F, true, {15, 1, true}},
+      {0x9F, false, {15, 9, false}}, {0xF0, true, {0, 7, true}},   {0xF0, false, {0, 15, false}},
+      {0x70, false, {0, 7, false}},  {0x8E, true, {14, 0, true}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CellColoursOf(c.attribute, c.blink_enabled), c.expected)
+        << std::hex << int{c.attribute} << " blink " << c.blink_enabled;
+  }
+}
+
 }  // namespace
 }  // namespace pc

@@ -114,15 +114,6 @@ std::string DirectColourTerminal(std::string_view term, std::string_view colorte
   return std::string(term.substr(0, term.find('-'))) + std::string(kSuffix);
 }
 
-std::array<Rgb8, 16> TextColours(const Vga& vga) {
-  std::array<Rgb8, 16> out{};
-  for (int colour = 0; colour < 16; ++colour) {
-    const Rgb6& e = vga.dac().entry(vga.attribute().dac_index(colour));
-    out[colour] = {Scale6To8(e.red), Scale6To8(e.green), Scale6To8(e.blue)};
-  }
-  return out;
-}
-
 void ComposeTerminalCells(const Vga& vga, ColourDepth depth, std::vector<TerminalCell>& out) {
   const auto rgb = TextColours(vga);
   // Each text colour as a foreground and as a background of this depth.
@@ -158,13 +149,12 @@ void ComposeTerminalCells(const Vga& vga, ColourDepth depth, std::vector<Termina
   for (std::size_t i = 0; i < out.size(); ++i) {
     const std::uint8_t code = cells[2 * i];
     const std::uint8_t a = cells[2 * i + 1];
-    const int fg = a & 0x0F;
-    const int bg = (a >> 4) & (is_blink_enabled ? 0x07 : 0x0F);
+    const auto [fg, bg, is_blinking] = CellColoursOf(a, is_blink_enabled);
     TerminalCell& cell = out[i];
     cell.glyph = Cp437ToUnicode(code);
     cell.foreground = shown[fg].number;
     cell.background = shown[bg].number;
-    cell.is_blinking = is_blink_enabled && (a & 0x80) != 0;
+    cell.is_blinking = is_blinking;
     cell.is_bold = depth == ColourDepth::k8 && shown[fg].is_bright;
     cell.is_reversed = depth == ColourDepth::kMono && Luminance(rgb[bg]) > Luminance(rgb[fg]);
   }

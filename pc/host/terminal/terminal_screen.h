@@ -2,11 +2,10 @@
 // The text screen as terminal cells: a character, two terminal colours and the blink attribute
 // for each of the VGA's cells, and the colour arithmetic behind them.
 //
-// A cell's colours go the way the VGA sends them to the monitor: the attribute byte's foreground
-// (bits 0-3) and background (bits 4-6, and bit 7 when blinking is off) are text colours 0-15; the
-// attribute controller's palette register of each names a DAC entry, whose 6-bit components are
-// scaled to 8 bits. So a program that fades the DAC fades the terminal too. The RGB colour is
-// then given to the terminal in the best form it has:
+// A cell's text colours, whether it blinks, and the RGB colour each text colour shows in are the
+// frame composer's (pc/frame.h: CellColoursOf, TextColours), so the terminal shows what the
+// window shows, a fade of the DAC included. The RGB colour is then given to the terminal in the
+// best form it has:
 //   direct     the RGB value itself (a terminal with a "-direct" description). Such descriptions
 //              send colour numbers below 8 as the terminal's own first eight colours, so the
 //              blacks and near-blacks that would give those numbers go out with green 1 instead
@@ -17,7 +16,7 @@
 //              colour numbers (red and blue swap places), which terminals show as the VGA did.
 //   8          the same, with the bright foregrounds as bold and the bright backgrounds dimmed.
 //   mono       no colour: a cell whose background is brighter than its foreground is reversed.
-// A cell with attribute bit 7 while blinking is on blinks; the terminal does the blinking.
+// A blinking cell is sent with the blink attribute; the terminal does the blinking.
 
 #include <array>
 #include <cstdint>
@@ -25,14 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/frame.h"
 #include "pc/vga.h"
 
 namespace pc {
-
-struct Rgb8 {
-  std::uint8_t red = 0, green = 0, blue = 0;
-  bool operator==(const Rgb8&) const = default;
-};
 
 enum class ColourDepth { kMono, k8, k16, k256, kDirect };
 
@@ -61,9 +56,6 @@ struct TerminalCell {
 // family (up to its first '-') with "-direct", as "xterm-256color" gives "xterm-direct"; empty
 // when the setting says nothing of the kind or `term` names a direct description already.
 std::string DirectColourTerminal(std::string_view term, std::string_view colorterm);
-
-// The RGB colours the 16 text colours show in now.
-std::array<Rgb8, 16> TextColours(const Vga& vga);
 
 // The cells of the shown text page, row by row (rows x 80), for a terminal of `depth`; `out`'s
 // storage is reused.
