@@ -14,6 +14,9 @@ namespace {
 
 pc::Pc* machine = nullptr;
 pc::DosTextFile text_file;
+// The error of the reads made a byte at a time: none from the file's opening until a read fails,
+// which ends the program, so one that lives as long as the file saves making one for every byte.
+pc::DosError read_error;
 
 void VideoBios(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0) {
   pc::Registers r;
@@ -124,6 +127,7 @@ void OpenTextFile(std::string_view name, pc::CodeLocation where) {
   // DOS looks at the keyboard between the blocks it reads, so a file that never ends can still
   // be left with Ctrl-C.
   text_file = pc::DosTextFile::Open(name, error, [] { machine->DosKeyboardCheck(); });
+  read_error = {};
   FailOn(error, where);
 }
 
@@ -142,16 +146,14 @@ std::uint8_t ReadTextLine(std::span<char, 255> characters, pc::CodeLocation wher
 }
 
 std::uint8_t ReadTextChar(pc::CodeLocation where) {
-  pc::DosError error;
-  std::uint8_t c = text_file.ReadChar(error);
-  FailOn(error, where);
+  std::uint8_t c = text_file.ReadChar(read_error);
+  FailOn(read_error, where);
   return c;
 }
 
 bool AtEndOfText(pc::CodeLocation where) {
-  pc::DosError error;
-  bool at_end = text_file.AtEnd(error);
-  FailOn(error, where);
+  bool at_end = text_file.AtEnd(read_error);
+  FailOn(read_error, where);
   return at_end;
 }
 

@@ -27,7 +27,10 @@ void AnsiConsole::Write(std::span<const std::uint8_t> bytes) {
   const std::uint8_t* next = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    std::size_t done = WriteGlyphRun(next, left);
+    std::size_t done =
+        *next == AnsiParser::kEsc || parser_.state() == AnsiParser::State::kParameters
+            ? WriteSequence(next, left)
+            : WriteGlyphRun(next, left);
     if (done == 0) {
       parser_.Feed(*next, *this);
       done = 1;
@@ -38,7 +41,9 @@ void AnsiConsole::Write(std::span<const std::uint8_t> bytes) {
 }
 
 std::size_t AnsiConsole::WriteGlyphRun(const std::uint8_t* bytes, std::size_t size) {
-  if (parser_.state() != AnsiParser::State::kText) return 0;
+  if (size == 0 || !IsOrdinaryByte(bytes[0]) || parser_.state() != AnsiParser::State::kText) {
+    return 0;
+  }
   const BiosVideoData& bios = vga_.bios();
   int page = bios.active_page & 7;
   int column = bios.cursor_column(page);
@@ -59,9 +64,10 @@ std::size_t AnsiConsole::WriteGlyphRun(const std::uint8_t* bytes, std::size_t si
         memory.size();
     if (at + 2 * n > memory.size()) return 0;
     std::uint8_t* cell = memory.data() + at;
+    const std::uint8_t attribute = attribute_;  // not read again after every cell written
     for (std::size_t i = 0; i < n; ++i) {
       cell[2 * i] = bytes[i];
-      cell[2 * i + 1] = attribute_;
+      cell[2 * i + 1] = attribute;
     }
   }
   vga_.SetCursorPosition(page, column + static_cast<int>(n), row);
@@ -106,9 +112,11 @@ void AnsiConsole::ScrollText(const Screen& s) {
   vga_.KeepScrolledOffRow();
   std::memmove(page, page + row_bytes, row_bytes * (s.rows - 1));
   std::uint8_t* last = page + row_bytes * (s.rows - 1);
-  for (std::size_t i = 0; i < row_bytes; i += 2) {
-    last[i] = ' ';
-    last[i + 1] = attribute_;
+  // One blank cell, then the row doubled from what is already blank.
+  last[0] = ' ';
+  last[1] = attribute_;
+  for (std::size_t done = 2; done < row_bytes; done *= 2) {
+    std::memcpy(last + done, last, std::min(done, row_bytes - done));
   }
 }
 

@@ -47,6 +47,12 @@ class AnsiConsole {
   // the parser is inside a sequence, the cursor is in the last column, or the cells would wrap
   // around the end of screen memory).
   std::size_t WriteGlyphRun(const std::uint8_t* bytes, std::size_t size);
+  // A sequence ESC [ numbers ; ... command at the start of `bytes[0, size)`, or the rest of one
+  // begun before, parsed and run at once (AnsiParser::FeedSequence); returns how many bytes it
+  // took, 0 when there is none.
+  std::size_t WriteSequence(const std::uint8_t* bytes, std::size_t size) {
+    return parser_.FeedSequence(bytes, size, *this);
+  }
 
   // The attribute of written characters, of the scroll fill and of erased cells (SGR sets it).
   std::uint8_t attribute() const { return attribute_; }

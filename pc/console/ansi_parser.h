@@ -103,6 +103,44 @@ class AnsiParser {
     for (std::uint8_t b : bytes) Feed(b, handler);
   }
 
+  // The most common sequence of all, ESC [ numbers and semicolons, then a command byte, taken at
+  // once from the start of `bytes[0, size)`: from ordinary text when the bytes start with ESC [,
+  // or on from the middle of its numbers. The same slots are filled, the same command run and
+  // the same state left as Feed byte by byte would. Stops before the first byte that is none of
+  // these (`=`, `?`, a quote, a byte that drops the sequence) or at `size`, in the parameters
+  // state, where Feed goes on. Returns how many bytes it took (0: none of this applies).
+  template <AnsiHandler Handler>
+  std::size_t FeedSequence(const std::uint8_t* bytes, std::size_t size, Handler& handler) {
+    std::size_t at = 0;
+    if (state_ == State::kText) {
+      if (size < 2 || bytes[0] != kEsc || bytes[1] != '[') return 0;
+      count_ = 0;
+      slots_[0] = 0;
+      slots_[1] = 0;
+      at = 2;
+    } else if (state_ != State::kParameters) {
+      return 0;
+    }
+    for (; at < size; ++at) {
+      std::uint8_t byte = bytes[at];
+      if (byte >= '0' && byte <= '9') {
+        slots_[count_] = static_cast<std::uint8_t>(slots_[count_] * 10 + (byte - '0'));
+      } else if (byte == ';') {
+        ++count_;
+        slots_[count_] = 0;
+      } else {
+        break;
+      }
+    }
+    if (at < size && IsCommandByte(bytes[at])) {
+      state_ = State::kText;
+      handler.OnCommand(AnsiCommand(bytes[at], count_ + 1, slots_));
+      return at + 1;
+    }
+    state_ = State::kParameters;
+    return at;
+  }
+
   State state() const { return state_; }
 
  private:

@@ -40,8 +40,9 @@ class DosConsole {
   // INT 21h AH=40h on the console handle in cooked mode: every byte as PutChar would take it, in
   // order, with the keyboard check at the same bytes. Runs of ordinary bytes between two bytes
   // that need attention (a control byte, ESC, the byte the keyboard check comes before, the glyph
-  // in the last column) go to the driver a run at a time, the column count brought up to date
-  // once per run.
+  // in the last column) go to the driver a run at a time, and so does a sequence of numbers
+  // (ESC [ 1;31m) that ends before the check; the column count is brought up to date once per
+  // run or sequence.
   void Write(std::span<const std::uint8_t> bytes);
 
   // Called before every 64th byte goes to the driver: DOS's look at the keyboard, which takes no
