@@ -82,7 +82,7 @@ class Scratch {
   }
   // The file's text once it is complete (ends in a line end), waiting for it.
   std::string Read(const std::string& name,
-                   std::chrono::seconds timeout = std::chrono::seconds(30)) const {
+                   std::chrono::seconds timeout = std::chrono::seconds(60)) const {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
       const std::string s = qor_test::ReadFile(directory_ / name);

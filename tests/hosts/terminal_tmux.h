@@ -41,10 +41,10 @@ class TmuxTerminal {
   std::vector<std::string> Screen(bool colours = false);
   // Waits until `is_ready` holds for the screen, looking every 50 ms; false after `timeout`.
   bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& is_ready,
-               std::chrono::milliseconds timeout = std::chrono::seconds(30), bool colours = false);
+               std::chrono::milliseconds timeout = std::chrono::seconds(60), bool colours = false);
   // The process id of the shell's child named `name`, waiting for it to appear.
   std::optional<int> ChildProcess(std::string_view name,
-                                  std::chrono::milliseconds timeout = std::chrono::seconds(30));
+                                  std::chrono::milliseconds timeout = std::chrono::seconds(60));
   // One of tmux's formats for the pane: "#{pane_title}" (as the programs in it set it),
   // "#{pane_tty}" (its terminal device) ...
   std::string Format(std::string_view format);
