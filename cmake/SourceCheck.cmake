@@ -1,7 +1,8 @@
 # Every folder lists its sources and its subfolders by name. So that a file or a folder added but
 # named in no list is not silently left out of the build (a test that never runs), the
 # configuration stops naming it. qor_check_sources_listed(OPTIONAL dir...) names the top-level
-# folders the build enters only when asked (bench/, fuzz/); when it does not, they are not looked at.
+# folders the build enters only when asked (bench/, fuzz/, tests/); when it does not, they are
+# not looked at.
 function(qor_build_dirs dir out)
   set(dirs ${dir})
   get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
