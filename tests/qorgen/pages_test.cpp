@@ -18,17 +18,18 @@
 #include "qorgen/font/glyph_font.h"
 #include "qorgen/vga/palette.h"
 #include "qorgen/vga/services.h"
+#include "tests/support/recording_host.h"
 
 namespace {
 
 using Frame = std::vector<std::uint8_t>;
 using Colours = std::array<pc::Rgb6, 256>;
 
-// A headless host that keeps the screen at every key read and timed wait, and the DAC at every
-// palette write (as it stands before the write) and at the end.
-class WatchingHost : public pc::HeadlessHost {
+// The recording host, keeping also the screen at every key read and timed wait, and the DAC at
+// every palette write (as it stands before the write) and at the end.
+class WatchingHost : public qor_test::RecordingHost {
  public:
-  using pc::HeadlessHost::HeadlessHost;
+  using qor_test::RecordingHost::RecordingHost;
 
   struct Event {
     enum Kind { kKeyRead, kWait, kDac } kind;
@@ -39,7 +40,7 @@ class WatchingHost : public pc::HeadlessHost {
 
   void Trace(std::string_view event) override {
     if (event == "dac") events.push_back({Event::kDac, {}, pc_->vga().dac().entries()});
-    pc::HeadlessHost::Trace(event);
+    qor_test::RecordingHost::Trace(event);
   }
   void Snapshot(pc::SnapshotReason reason) override {
     auto screen = pc_->vga().frame_buffer();
@@ -48,7 +49,7 @@ class WatchingHost : public pc::HeadlessHost {
                         Frame(screen.begin(), screen.begin() + 64000),
                         {}});
     }
-    pc::HeadlessHost::Snapshot(reason);
+    qor_test::RecordingHost::Snapshot(reason);
   }
 };
 
@@ -173,10 +174,8 @@ bool ColumnHasInk(const Frame& f, int x, int top) {
 class Pages : public ::testing::Test {
  protected:
   void Start(const std::string& script) {
-    pc::KeyScriptError error;
-    auto keys = pc::ParseKeyScript(script, error);
-    ASSERT_TRUE(keys) << error.message;
-    host_ = std::make_unique<WatchingHost>(*keys, std::nullopt);
+    host_ = std::make_unique<WatchingHost>(script);
+    ASSERT_FALSE(HasFailure()) << "the key script does not parse";
     pc_ = std::make_unique<pc::Pc>(*host_, "qorgen");
     AttachServices(*pc_);
     SelectStatusPort();
