@@ -22,9 +22,10 @@ constexpr std::uint8_t kEntryAttribute = 0x08;
 
 }  // namespace
 
-// A slot for the next line, from the heap.
+// A slot for the next line, from the heap, as New gives it: the line read into it sets its length
+// and the characters that count.
 CatalogueEntry* NewCatalogueEntry() {
-  return new (GetHeapBlock(sizeof(CatalogueEntry))) CatalogueEntry{};
+  return new (GetHeapBlock(sizeof(CatalogueEntry))) CatalogueEntry;
 }
 
 void WriteAt(int column, int row, std::string_view s) {

@@ -14,8 +14,9 @@ namespace {
 
 pc::Pc* machine = nullptr;
 pc::DosTextFile text_file;
-// The error of the reads made a byte at a time: none from the file's opening until a read fails,
-// which ends the program, so one that lives as long as the file saves making one for every byte.
+// The error of the reads made a byte or a line at a time: none from the file's opening until a
+// read fails, which ends the program, so one that lives as long as the file saves making one for
+// every read.
 pc::DosError read_error;
 
 void VideoBios(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0) {
@@ -139,9 +140,8 @@ std::string ReadTextLine(pc::CodeLocation where) {
 }
 
 std::uint8_t ReadTextLine(std::span<char, 255> characters, pc::CodeLocation where) {
-  pc::DosError error;
-  std::size_t length = text_file.ReadLine(characters, error);
-  FailOn(error, where);
+  std::size_t length = text_file.ReadLine(characters, read_error);
+  FailOn(read_error, where);
   return static_cast<std::uint8_t>(length);
 }
 
