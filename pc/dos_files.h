@@ -84,6 +84,9 @@ class DosFile {
   }
   // Takes `n` of the Buffered bytes.
   void Skip(std::size_t n) { position_ += n; }
+  // How many blocks have been read so far: Buffered bytes of the same count come from the same
+  // block.
+  std::uint64_t blocks_read() const { return blocks_read_; }
   // Writes all bytes (INT 21h AH=40h); a short write is error 101.
   bool Write(std::span<const std::uint8_t> bytes, DosError& error);
   bool Write(std::string_view text, DosError& error);
@@ -106,6 +109,7 @@ class DosFile {
   std::string name_;
   std::vector<std::uint8_t> buffer_;
   std::size_t position_ = 0;
+  std::uint64_t blocks_read_ = 0;
   bool at_end_ = false;
 };
 

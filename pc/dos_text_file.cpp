@@ -24,14 +24,19 @@ std::size_t DosTextFile::ReadLine(std::span<char, kMaxLine> line, DosError& erro
     std::span<const std::uint8_t> block = file_.Buffered(error);
     if (block.empty() || error.code != 0) return length;
     // The line ends at a carriage return, the text at a 26 before it; the rest of a line past
-    // kMaxLine characters is skipped.
-    const auto* cr =
-        static_cast<const std::uint8_t*>(std::memchr(block.data(), '\r', block.size()));
-    std::size_t before_cr =
-        cr != nullptr ? static_cast<std::size_t>(cr - block.data()) : block.size();
-    const auto* eot =
-        static_cast<const std::uint8_t*>(std::memchr(block.data(), kEndOfText, before_cr));
-    std::size_t text = eot != nullptr ? static_cast<std::size_t>(eot - block.data()) : before_cr;
+    // kMaxLine characters is skipped. Reading only moves on in a block, so its first 26 from
+    // where reading in it began is the first from here too.
+    if (file_.blocks_read() != end_of_text_block_) {
+      end_of_text_block_ = file_.blocks_read();
+      end_of_text_ =
+          static_cast<const std::uint8_t*>(std::memchr(block.data(), kEndOfText, block.size()));
+    }
+    std::size_t before_end = end_of_text_ != nullptr
+                                 ? static_cast<std::size_t>(end_of_text_ - block.data())
+                                 : block.size();
+    const auto* cr = static_cast<const std::uint8_t*>(std::memchr(block.data(), '\r', before_end));
+    const std::uint8_t* eot = cr == nullptr ? end_of_text_ : nullptr;
+    std::size_t text = cr != nullptr ? static_cast<std::size_t>(cr - block.data()) : before_end;
     std::size_t kept = std::min(text, kMaxLine - length);
     std::memcpy(line.data() + length, block.data(), kept);
     length += kept;

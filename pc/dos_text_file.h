@@ -54,6 +54,10 @@ class DosTextFile {
   explicit DosTextFile(DosFile file) : file_(std::move(file)) {}
 
   DosFile file_;
+  // The first 26 of the block being read, looked for once a block (nullptr: none in it), from
+  // where reading in it began.
+  std::uint64_t end_of_text_block_ = ~std::uint64_t{0};
+  const std::uint8_t* end_of_text_ = nullptr;
 };
 
 }  // namespace pc
