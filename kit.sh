@@ -27,7 +27,8 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# QOR_JOBS caps the parallel build and test jobs (all processors by default).
+jobs=${QOR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 case "${1:-}" in
   demo)
