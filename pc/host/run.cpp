@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,9 @@ bool HeapSetting(std::size_t& bytes, std::string& error) {
 }  // namespace
 
 int Run(const ProgramInfo& info, void (*program)(Pc&)) {
+  // A reader that has gone (`qorview | true`) makes a write fail, which the writer handles; it
+  // does not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string error;
   std::size_t heap = Pc::kDefaultHeapBytes;
   if (!HeapSetting(heap, error)) {

@@ -3,7 +3,9 @@
 #include "pc/host/screen_echo.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "pc/cp437.h"
 
@@ -64,9 +66,16 @@ void HandBack::Write(const Vga& vga) const {
     out += EchoTextScreen(vga.visible_text(), Vga::kTextColumns,
                           vga.bios().cursor_row(vga.bios().active_page));
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  errno = 0;
+  const bool is_written =
+      std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+  // No one left to read it (the reader of a pipe has ended) is no failure; anything else is said.
+  const int write_error = errno;
   std::fwrite(failure_details_.data(), 1, failure_details_.size(), stderr);
+  if (!is_written && write_error != EPIPE) {
+    std::fprintf(stderr, "cannot hand the screen back on standard output: %s\n",
+                 std::strerror(write_error));
+  }
   std::fflush(stderr);
 }
 

@@ -436,6 +436,79 @@ TEST(TerminalRun, ADisplayNobodyAnswersLeavesTheViewerInTheTerminal) {
   EXPECT_EQ(scratch.Read("stty.after"), scratch.Read("stty.before"));
 }
 
+TEST(TerminalRun, ASignalTheViewerDoesNotTakePutsTheTerminalBackThenTakesItsCourse) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
+  ASSERT_TRUE(terminal.is_running());
+  struct Way {
+    const char* name;
+    int signal;
+  };
+  const Way ways[] = {
+      {"SIGQUIT", SIGQUIT}, {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2},
+      {"SIGALRM", SIGALRM}, {"SIGABRT", SIGABRT}, {"SIGSEGV", SIGSEGV},
+      {"SIGBUS", SIGBUS},   {"SIGFPE", SIGFPE},   {"SIGILL", SIGILL},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    for (const char* name : {"exit.txt", "stty.before", "stty.after"}) scratch.Remove(name);
+    terminal.Type("clear");
+    terminal.Press("Enter");
+    ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return !Shows(s, "FILENAME.EXT"); }));
+    ASSERT_TRUE(StartViewerAtMenu(terminal)) << "no menu";
+    const auto pid = terminal.ChildProcess("qorview");
+    ASSERT_TRUE(pid.has_value());
+    ASSERT_EQ(kill(*pid, way.signal), 0);
+    // The shell says the process was ended by the signal; in a sanitizer build the sanitizer's
+    // own handler takes the crash signals it watches, reports and exits with 1.
+    int status = 128 + way.signal;
+#if QOR_SANITIZED
+    if (way.signal == SIGSEGV || way.signal == SIGBUS || way.signal == SIGFPE) status = 1;
+#endif
+    EXPECT_EQ(scratch.Read("exit.txt"), "exit=" + std::to_string(status) + "\n");
+    const std::string before = scratch.Read("stty.before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(scratch.Read("stty.after"), before);
+    // The program's screen is left: the shell's own is back with its prompt, the menu gone.
+    EXPECT_TRUE(terminal.WaitFor([](const auto& s) {
+      return !Shows(s, "FILENAME.EXT") && Shows(s, "$");
+    })) << Joined(terminal.Screen());
+  }
+}
+
+TEST(TerminalRun, AReaderThatHasGoneIsNoReasonToFail) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
+  ASSERT_TRUE(terminal.is_running());
+  // The screen handed back goes into a pipe whose reader has already ended.
+  scratch.Write("piped.sh",
+                "#!/bin/bash\n./qorview.sh | true; echo \"exit=${PIPESTATUS[0]}\" > piped.txt\n");
+  fs::permissions(scratch.directory() / "piped.sh", fs::perms::owner_all);
+  terminal.Type(RunCommand("piped.sh"));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << Joined(terminal.Screen());
+  terminal.Press("Escape");
+  EXPECT_EQ(scratch.Read("piped.txt"), "exit=0\n");
+  EXPECT_EQ(scratch.Read("stty.after"), scratch.Read("stty.before"));
+}
+
+TEST(TerminalRun, ATerminalThatCannotMoveTheCursorIsRefusedWithAMessage) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment, "dumb");
+  ASSERT_TRUE(terminal.is_running());
+  terminal.Type(kRunViewer);
+  terminal.Press("Enter");
+  EXPECT_EQ(scratch.Read("exit.txt"), "exit=1\n");
+  EXPECT_EQ(scratch.Read("stty.after"), scratch.Read("stty.before"));
+  EXPECT_TRUE(terminal.WaitFor([](const auto& s) {
+    return Shows(s, "qorview: the terminal type 'dumb' cannot move the cursor");
+  })) << Joined(terminal.Screen());
+  EXPECT_FALSE(Shows(terminal.Screen(), "FILENAME.EXT"));
+}
+
 TEST(TerminalRun, CtrlZSuspendsAndTheScreenComesBackOnResume) {
   REQUIRE_TMUX();
   Scratch scratch;

@@ -36,6 +36,8 @@
 //                  live screen and goes to the PC.
 //   leaving        SIGTERM, SIGHUP and SIGINT, or the terminal hanging up, end the program from
 //                  inside whatever wait it is in as Ctrl-Break does: "^C", exit code 255.
+//                  Any other signal that ends a process (SIGQUIT, SIGABRT, a crash ...) puts the
+//                  terminal back from its handler and then takes its course (terminal_rescue.h).
 //   the end        Finish puts the terminal back in the mode it was in, then writes to standard
 //                  output the console lines of mode 0x13 and the text screen the program left
 //                  (screen_echo.h). An exception that escapes the program puts the terminal back
@@ -46,6 +48,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,6 +72,7 @@
 #include "pc/host/screen_echo.h"
 #include "pc/host/terminal/terminal_keys.h"
 #include "pc/host/terminal/terminal_layout.h"
+#include "pc/host/terminal/terminal_rescue.h"
 #include "pc/host/terminal/terminal_screen.h"
 #include "pc/host/terminal/terminfo_check.h"
 #include "pc/machine.h"
@@ -129,6 +133,43 @@ void UseUtf8Locale() {
 
 std::string ErrnoText(int error) {
   return std::strerror(error);
+}
+
+// The bytes that take the terminal out of the program's screen, as curses' endwin sends them:
+// plain attributes, the cursor shown, the keypad and the mouse back to normal, the alternate
+// screen left. Worked out while curses is up, for a signal handler to send later.
+bool IsCapability(const char* s) {
+  return s != nullptr && s != reinterpret_cast<const char*>(-1);
+}
+
+// A capability's bytes without its padding ("$<5>"), which only slow terminals need.
+void AppendUnpadded(std::string& out, const char* s) {
+  for (; *s != '\0'; ++s) {
+    if (s[0] == '$' && s[1] == '<') {
+      if (const char* end = std::strchr(s, '>'); end != nullptr) {
+        s = end;
+        continue;
+      }
+    }
+    out.push_back(*s);
+  }
+}
+
+std::string LeaveSequence() {
+  std::string bytes;
+  auto put = [&](const char* capability) {
+    if (const char* s = tigetstr(capability); IsCapability(s)) AppendUnpadded(bytes, s);
+  };
+  put("sgr0");
+  put("cnorm");
+  put("rmkx");
+  if (const char* mouse = tigetstr("XM"); IsCapability(mouse)) {
+    AppendUnpadded(bytes, tiparm(mouse, 0));
+  } else if (IsCapability(tigetstr("kmous"))) {
+    bytes += "\x1b[?1000l";
+  }
+  put("rmcup");
+  return bytes;
 }
 
 class TerminalHost;
@@ -234,6 +275,12 @@ bool TerminalHost::Open(std::string& error) {
         "the terminal type '" + name + "' has no terminfo description; set TERM to one that has";
     return false;
   }
+  if (!CanAddressCursor(name.c_str(), tty_fd_)) {
+    error = "the terminal type '" + name +
+            "' cannot move the cursor about the screen, which drawing the screen needs; "
+            "set TERM to a full-screen terminal, or QOR_HOST=headless";
+    return false;
+  }
   if (pipe2(wake_fds_, O_NONBLOCK | O_CLOEXEC) != 0) {
     error = "cannot make the signal pipe: " + ErrnoText(errno);
     return false;
@@ -245,6 +292,8 @@ bool TerminalHost::Open(std::string& error) {
     error = "cannot use the terminal: " + ErrnoText(errno);
     return false;
   }
+  termios shell_modes{};
+  const bool has_shell_modes = tcgetattr(tty_fd_, &shell_modes) == 0;
   screen_ = newterm(name.c_str(), tty_file_, tty_file_);
   if (screen_ == nullptr) {
     error = "curses cannot drive the terminal type '" + name + "'";
@@ -268,6 +317,8 @@ bool TerminalHost::Open(std::string& error) {
     use_default_colors();
     depth_ = DepthForColours(COLORS);
   }
+  // A signal that ends the process without asking the program puts the terminal back too.
+  if (has_shell_modes) ArmTerminalRescue(tty_fd_, shell_modes, LeaveSequence());
   g_active_host = this;
   g_previous_terminate = std::set_terminate([] {
     if (g_active_host != nullptr) g_active_host->Restore();
@@ -294,6 +345,7 @@ void TerminalHost::InstallSignalHandlers() {
 }
 
 void TerminalHost::Restore() {
+  DisarmTerminalRescue();
   if (screen_ != nullptr) {
     endwin();
     delscreen(screen_);
