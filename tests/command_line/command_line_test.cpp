@@ -2,104 +2,52 @@
 // directory do, and that the first three never power on the PC (no capture is made, no setting
 // is read).
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qor_test::ProcessResult;
+using qor_test::ReadFile;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Outcome {
-  int exit_code = -1;
-  std::string out, err;
-};
-
-// A scratch directory; the programs run in `work/`, their capture (if any) in `capture/`.
+// The programs run in work/ of a scratch directory, headless, Esc their only key; their
+// capture, unless a test names another, is capture/ beside work/.
 class CommandLineTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("command_line_test." + std::to_string(getpid()) + "." +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "work");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { fs::create_directories(dir_ / "work"); }
 
-  // Runs `binary` with `args` in work/, headless, Esc as its only key, the capture in `capture`
-  // (relative to where it runs) and `heap` as QOR_HEAP.
-  Outcome Run(const char* binary, const std::vector<std::string>& args,
-              const std::string& capture = "", const std::string& heap = "") {
+  // Runs `binary` with `args`, the capture in `capture` (relative to where it runs) and `heap` as
+  // QOR_HEAP.
+  ProcessResult Run(const char* binary, const std::vector<std::string>& args,
+                    const std::string& capture = "", const std::string& heap = "") {
     std::ofstream(dir_ / "keys.txt") << "{Esc}";
-    const fs::path out_path = dir_ / "stdout.txt", err_path = dir_ / "stderr.txt";
-    const std::string capture_setting = capture.empty() ? (dir_ / "capture").string() : capture;
-    pid_t child = fork();
-    if (child == 0) {
-      if (chdir((dir_ / "work").c_str()) != 0) _exit(120);
-      int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (out < 0 || err < 0) _exit(121);
-      dup2(out, 1);
-      dup2(err, 2);
-      setenv("QOR_HOST", "headless", 1);
-      setenv("QOR_KEYS", (dir_ / "keys.txt").c_str(), 1);
-      setenv("QOR_CAPTURE", capture_setting.c_str(), 1);
-      if (heap.empty()) {
-        unsetenv("QOR_HEAP");
-      } else {
-        setenv("QOR_HEAP", heap.c_str(), 1);
-      }
-      std::vector<char*> argv{const_cast<char*>(binary)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(binary, argv.data());
-      _exit(122);
+    qor_test::ProcessSpec spec;
+    spec.program = binary;
+    spec.args = args;
+    spec.directory = dir_ / "work";
+    spec.set = {"QOR_HOST=headless", "QOR_KEYS=" + (dir_ / "keys.txt").string(),
+                "QOR_CAPTURE=" + (capture.empty() ? (dir_ / "capture").string() : capture)};
+    if (heap.empty()) {
+      spec.unset = {"QOR_HEAP"};
+    } else {
+      spec.set.push_back("QOR_HEAP=" + heap);
     }
-    Outcome outcome;
-    int status = 0;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    for (;;) {
-      if (waitpid(child, &status, WNOHANG) == child) {
-        outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        break;
-      }
-      if (std::chrono::steady_clock::now() > give_up) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        ADD_FAILURE() << binary << " did not end within a minute";
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    outcome.out = ReadAll(out_path);
-    outcome.err = ReadAll(err_path);
-    return outcome;
+    return qor_test::RunProcess(spec);
   }
 
   bool WasPoweredOn() const { return fs::exists(dir_ / "capture"); }
 
-  fs::path dir_;
+  qor_test::ScratchDirectory scratch_{"command_line_test"};
+  const fs::path dir_ = scratch_.path();
 };
 
 struct Program {
@@ -121,7 +69,7 @@ TEST_F(CommandLineTest, HelpAndVersionPrintAndEndWithoutPoweringOnThePc) {
   for (const Program& p : kPrograms) {
     SCOPED_TRACE(p.name);
     // An unusable setting would stop a start; these never read it.
-    const Outcome help = Run(p.binary, {"--help"}, "", "not-a-number");
+    const ProcessResult help = Run(p.binary, {"--help"}, "", "not-a-number");
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_TRUE(help.out.starts_with(p.usage)) << help.out;
     EXPECT_NE(help.out.find(p.about), std::string::npos) << help.out;
@@ -129,7 +77,7 @@ TEST_F(CommandLineTest, HelpAndVersionPrintAndEndWithoutPoweringOnThePc) {
     EXPECT_NE(help.out.find(std::string("man 6 ") + p.name), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "");
 
-    const Outcome version = Run(p.binary, {"--version"}, "", "not-a-number");
+    const ProcessResult version = Run(p.binary, {"--version"}, "", "not-a-number");
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_TRUE(version.out.starts_with(p.version)) << version.out;
     EXPECT_EQ(version.err, "");
@@ -160,7 +108,7 @@ TEST_F(CommandLineTest, AnyOtherArgumentIsAShortUsageAndExitCodeTwo) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.program.name) + " " + (row.args.empty() ? "" : row.args[0]));
-    const Outcome o = Run(row.program.binary, row.args);
+    const ProcessResult o = Run(row.program.binary, row.args);
     EXPECT_EQ(o.exit_code, 2);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, std::string(row.program.name) + ": " + row.complaint + "\n" +
@@ -191,10 +139,10 @@ TEST_F(CommandLineTest, TheViewerStartsInTheDirectoryGiven) {
     std::ofstream(art / "CONFIG.DAT")
         << "SOMEART.ANS       Art only this directory has              tester\r\n"
            "MORE.ANS          Another                                  tester\r\n";
-    const Outcome o = Run(QORVIEW_BINARY, row.args, "shots");
+    const ProcessResult o = Run(QORVIEW_BINARY, row.args, "shots");
     EXPECT_EQ(o.exit_code, 0) << o.err;
     // The screen at the first key read: the menu, entry 1 on row 12.
-    const std::string menu = ReadAll(art / "shots" / "0001.bin");
+    const std::string menu = ReadFile(art / "shots" / "0001.bin");
     ASSERT_EQ(menu.size(), 4000u + 768u);
     std::string row12;
     for (int column = 0; column < 13; ++column) row12 += menu[(11 * 80 + column) * 2];
@@ -216,7 +164,7 @@ TEST_F(CommandLineTest, ADirectoryThatCannotBeEnteredIsAClearErrorBeforeThePcSta
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.directory);
-    const Outcome o = Run(QORVIEW_BINARY, {row.directory});
+    const ProcessResult o = Run(QORVIEW_BINARY, {row.directory});
     EXPECT_EQ(o.exit_code, 1);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, std::string("qorview: cannot start in '") + row.directory +
