@@ -179,7 +179,7 @@ void CatalogueLoad(benchmark::State& state) {
   for (auto _ : state) {
     // The machine's start and end are not the catalogue's.
     state.PauseTiming();
-    auto host = std::make_unique<pc::HeadlessHost>(std::vector<pc::ScriptKey>{}, std::nullopt);
+    auto host = std::make_unique<pc::HeadlessHost>(pc::KeyScript{}, std::nullopt);
     // 256 bytes of heap an entry, as the run-time library keeps its strings.
     auto machine = std::make_unique<pc::Pc>(*host, "qorview", 64u << 20);
     AttachConsole(*machine);

@@ -58,6 +58,10 @@ class Host {
   // The program has ended with `exit_code`; the host hands the screen back and cleans up.
   virtual void Finish(int exit_code) = 0;
 
+  // The exit code the run ends with after Finish: the program's, unless the host could not do
+  // its own part (a capture that could not be written in full).
+  virtual int RunExitCode(int program_exit_code) const { return program_exit_code; }
+
  protected:
   Pc* pc_ = nullptr;
 };

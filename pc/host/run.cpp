@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -72,10 +73,14 @@ std::unique_ptr<Host> SelectHost(const ProgramInfo& info, std::string& error) {
 bool HeapSetting(std::size_t& bytes, std::string& error) {
   const char* v = std::getenv("QOR_HEAP");
   if (v == nullptr || *v == '\0') return true;
+  // Digits only: strtoull itself would pass over blanks and take a sign, " -1" wrapping round
+  // to a huge heap.
+  const bool is_digits =
+      std::all_of(v, v + std::strlen(v), [](char c) { return c >= '0' && c <= '9'; });
   char* end = nullptr;
   errno = 0;
   unsigned long long n = std::strtoull(v, &end, 10);
-  if (errno != 0 || end == v || *end != '\0' || v[0] == '-') {
+  if (!is_digits || errno != 0 || end == v || *end != '\0') {
     error = std::string("QOR_HEAP='") + v + "' is not a number of bytes";
     return false;
   }
@@ -111,6 +116,7 @@ int Run(const ProgramInfo& info, void (*program)(Pc&)) {
       exit_code = end.exit_code;
     }
     host->Finish(exit_code);
+    exit_code = host->RunExitCode(exit_code);
   }
   return exit_code;
 }

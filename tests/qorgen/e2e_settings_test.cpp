@@ -66,7 +66,15 @@ TEST(Settings, UnusableOnesStopBeforeTheProgramStarts) {
       {"no display", {"PATH=/usr/bin:/bin"}, {}, "needs a window"},
       {"terminal", {"QOR_HOST=terminal"}, {}, "cannot run in a text terminal"},
       {"unknown host", {"QOR_HOST=teletype"}, {}, "is not a host"},
+      {"script a directory",
+       {"QOR_HOST=headless", "QOR_KEYS=@", "QOR_CAPTURE=@capture"},
+       {},
+       "it is a directory"},
       {"heap not a number", {"QOR_HOST=headless", "QOR_HEAP=lots"}, {}, "QOR_HEAP='lots'"},
+      {"heap negative", {"QOR_HOST=headless", "QOR_HEAP=-1"}, {}, "QOR_HEAP='-1'"},
+      {"heap negative after a blank", {"QOR_HOST=headless", "QOR_HEAP= -1"}, {}, "QOR_HEAP=' -1'"},
+      {"heap with a sign", {"QOR_HOST=headless", "QOR_HEAP=+5"}, {}, "QOR_HEAP='+5'"},
+      {"heap with a blank after", {"QOR_HOST=headless", "QOR_HEAP=5 "}, {}, "QOR_HEAP='5 '"},
   };
   for (const Case& c : cases) {
     Outcome o = RunWith(c.env, c.files);

@@ -23,9 +23,9 @@ class Editor : public ::testing::Test {
   // Powers on a PC whose keyboard will deliver `script`, in mode 0x13 with the font captured.
   void Keys(const std::string& script) {
     pc::KeyScriptError error;
-    auto keys = pc::ParseKeyScript(script, error);
+    auto keys = pc::KeyScript::Check(script, error);
     ASSERT_TRUE(keys) << error.message;
-    host_ = std::make_unique<pc::HeadlessHost>(*keys, std::nullopt);
+    host_ = std::make_unique<pc::HeadlessHost>(std::move(*keys), std::nullopt);
     pc_ = std::make_unique<pc::Pc>(*host_, "qorgen");
     AttachServices(*pc_);
     SetVideoMode(0x13);

@@ -10,15 +10,15 @@ namespace qor_test {
 
 namespace {
 
-std::vector<pc::ScriptKey> ScriptKeys(std::string_view script) {
+pc::KeyScript ScriptKeys(std::string_view script) {
   pc::KeyScriptError error;
-  auto keys = pc::ParseKeyScript(script, error);
+  auto keys = pc::KeyScript::Check(std::string(script), error);
   if (!keys) {
     ADD_FAILURE() << "key script line " << error.line << " column " << error.column << ": "
                   << error.message;
     return {};
   }
-  return *keys;
+  return std::move(*keys);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -12,7 +13,40 @@
 namespace pc {
 
 Capture::~Capture() {
-  if (trace_ != nullptr) std::fclose(trace_);
+  Close();
+}
+
+void Capture::Fail(const std::string& what) {
+  ++failures_;
+  std::fprintf(stderr, "capture: %s\n", what.c_str());
+}
+
+bool Capture::Close() {
+  if (trace_ != nullptr) {
+    const bool is_written = std::fflush(trace_) == 0 && std::ferror(trace_) == 0;
+    const int error = errno;
+    const bool is_closed = std::fclose(trace_) == 0;
+    trace_ = nullptr;
+    if ((!is_written || !is_closed) && !is_trace_failed_) {
+      Fail("cannot write '" + directory_ + "/trace.txt': " + std::strerror(error));
+    }
+  }
+  return failures_ == 0;
+}
+
+void Capture::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) {
+    Fail("cannot write '" + path + "': " + std::strerror(errno));
+    return;
+  }
+  errno = 0;
+  bool is_written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  is_written = std::fflush(f) == 0 && is_written;
+  const int error = errno;
+  is_written = std::fclose(f) == 0 && is_written;
+  if (!is_written)
+    Fail("cannot write '" + path + "': " + std::strerror(error != 0 ? error : errno));
 }
 
 bool Capture::Open(const std::string& directory, std::string& error) {
@@ -35,9 +69,13 @@ bool Capture::Open(const std::string& directory, std::string& error) {
 
 void Capture::Trace(std::uint64_t now_us, std::string_view event) {
   if (trace_ == nullptr) return;
-  std::fprintf(trace_, "%llu.%03llu %.*s\n", static_cast<unsigned long long>(now_us / 1000),
-               static_cast<unsigned long long>(now_us % 1000), static_cast<int>(event.size()),
-               event.data());
+  const int n = std::fprintf(
+      trace_, "%llu.%03llu %.*s\n", static_cast<unsigned long long>(now_us / 1000),
+      static_cast<unsigned long long>(now_us % 1000), static_cast<int>(event.size()), event.data());
+  if (n < 0 && !is_trace_failed_) {
+    is_trace_failed_ = true;
+    Fail("cannot write '" + directory_ + "/trace.txt': " + std::strerror(errno));
+  }
 }
 
 std::vector<std::uint8_t> Capture::SnapshotBytes(const Vga& vga) {
@@ -59,24 +97,13 @@ std::vector<std::uint8_t> Capture::SnapshotBytes(const Vga& vga) {
 
 void Capture::WriteFiles(const std::string& stem, const Vga& vga, std::uint64_t frame,
                          const std::vector<std::uint8_t>& bytes) {
-  std::string bin = directory_ + "/" + stem + ".bin";
-  if (std::FILE* f = std::fopen(bin.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
+  WriteFile(directory_ + "/" + stem + ".bin", bytes);
   // The rows scrolled off the top of the screen, oldest first, when there are any.
   if (const TextHistory* history = vga.history(); history != nullptr && history->rows() > 0) {
-    std::string path = directory_ + "/" + stem + ".history.bin";
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-      std::vector<std::uint8_t> rows = history->Bytes();
-      std::fwrite(rows.data(), 1, rows.size(), f);
-      std::fclose(f);
-    }
+    WriteFile(directory_ + "/" + stem + ".history.bin", history->Bytes());
   }
   std::string error;
-  if (!WritePng(directory_ + "/" + stem + ".png", ComposeFrame(vga, frame), error)) {
-    std::fprintf(stderr, "capture: %s\n", error.c_str());
-  }
+  if (!WritePng(directory_ + "/" + stem + ".png", ComposeFrame(vga, frame), error)) Fail(error);
 }
 
 void Capture::Snapshot(std::uint64_t now_us, const Vga& vga, std::uint64_t frame,
@@ -96,7 +123,7 @@ void Capture::Snapshot(std::uint64_t now_us, const Vga& vga, std::uint64_t frame
 void Capture::Final(const Vga& vga, std::uint64_t frame) {
   if (trace_ == nullptr) return;
   WriteFiles("final", vga, frame, SnapshotBytes(vga));
-  std::fflush(trace_);
+  Close();
 }
 
 }  // namespace pc

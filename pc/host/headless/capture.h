@@ -8,6 +8,9 @@
 //   NNNN.history.bin    beside a snapshot when the text history holds rows: those rows, oldest
 //                       first, 160 bytes each (text_history.h)
 //   final.bin, final.png  the same when the program ends
+//
+// A file that cannot be written (a full disk) is said on standard error when it happens, and
+// the run ends with exit code 1 however the program ended: the record is not whole.
 
 #include <cstdint>
 #include <cstdio>
@@ -37,14 +40,25 @@ class Capture {
   void Snapshot(std::uint64_t now_us, const Vga& vga, std::uint64_t frame, SnapshotReason reason);
   void Final(const Vga& vga, std::uint64_t frame);
 
+  // Closes the trace; false when any file of the capture could not be written in full (each
+  // failure was said on standard error when it happened).
+  bool Close();
+  bool has_failed() const { return failures_ > 0; }
+
   // The bytes of a snapshot: shown memory, then the DAC.
   static std::vector<std::uint8_t> SnapshotBytes(const Vga& vga);
 
  private:
   void WriteFiles(const std::string& stem, const Vga& vga, std::uint64_t frame,
                   const std::vector<std::uint8_t>& bytes);
+  // Writes `bytes` as the file `path`, whole or not at all said so.
+  void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+  // A file that could not be written: said at once, counted for the end.
+  void Fail(const std::string& what);
   std::string directory_;
   std::FILE* trace_ = nullptr;
+  bool is_trace_failed_ = false;
+  int failures_ = 0;
   int count_ = 0;
   bool last_was_key_test_ = false;
   std::vector<std::uint8_t> last_bytes_;

@@ -21,7 +21,7 @@ namespace pc {
 
 class HeadlessHost : public Host {
  public:
-  HeadlessHost(std::vector<ScriptKey> keys, std::optional<std::string> capture_directory);
+  HeadlessHost(KeyScript keys, std::optional<std::string> capture_directory);
   // Reads QOR_KEYS and QOR_CAPTURE; false with a message (naming line and column for a bad
   // script) when either is unusable.
   static std::unique_ptr<HeadlessHost> FromEnvironment(std::string& error);
@@ -36,10 +36,11 @@ class HeadlessHost : public Host {
   void ConsoleLine(std::string_view line, bool in_text_mode) override;
   void FailureDetail(std::string_view detail) override;
   void Finish(int exit_code) override;
+  // 1 when the capture could not be written in full.
+  int RunExitCode(int program_exit_code) const override;
 
  private:
-  std::vector<ScriptKey> keys_;
-  std::size_t next_key_ = 0;
+  KeyScript keys_;
   std::optional<std::string> capture_directory_;
   Capture capture_;
   std::uint64_t now_us_ = 0;

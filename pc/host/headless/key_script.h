@@ -30,4 +30,20 @@ struct KeyScriptError {
 // The keys of `text`, or the first error in it.
 std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view text, KeyScriptError& error);
 
+// A checked script that gives its keys one at a time. It holds its text alone, so a script
+// takes about its own size in memory however many keys it has.
+class KeyScript {
+ public:
+  KeyScript() = default;  // no keys
+  // The script `text`, or nothing with the first error in it.
+  static std::optional<KeyScript> Check(std::string text, KeyScriptError& error);
+  // The next key, or nothing when all have been taken.
+  std::optional<ScriptKey> Next();
+
+ private:
+  explicit KeyScript(std::string text) : text_(std::move(text)) {}
+  std::string text_;
+  std::size_t position_ = 0;
+};
+
 }  // namespace pc
