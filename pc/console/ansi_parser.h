@@ -121,17 +121,25 @@ class AnsiParser {
     } else if (state_ != State::kParameters) {
       return 0;
     }
+    // The slot being filled is kept in hand and stored when the next one opens or the run ends,
+    // which leaves the slots as the byte-by-byte way does.
+    std::uint8_t count = count_;
+    std::uint8_t value = slots_[count];
     for (; at < size; ++at) {
       std::uint8_t byte = bytes[at];
-      if (byte >= '0' && byte <= '9') {
-        slots_[count_] = static_cast<std::uint8_t>(slots_[count_] * 10 + (byte - '0'));
+      unsigned digit = static_cast<unsigned>(byte) - '0';
+      if (digit <= 9) {
+        value = static_cast<std::uint8_t>(value * 10 + digit);
       } else if (byte == ';') {
-        ++count_;
-        slots_[count_] = 0;
+        slots_[count] = value;
+        ++count;
+        value = 0;
       } else {
         break;
       }
     }
+    slots_[count] = value;
+    count_ = count;
     if (at < size && IsCommandByte(bytes[at])) {
       state_ = State::kText;
       handler.OnCommand(AnsiCommand(bytes[at], count_ + 1, slots_));
