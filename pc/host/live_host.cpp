@@ -37,6 +37,7 @@ void LiveHost::SupplyKey(KeyDemand demand) {
     if (now_us() - last_service_us_ >= peek_interval_us_) ServiceNow();
     return;
   }
+  KeyWanted(demand);
   const std::uint64_t delivered = keys_delivered_;
   ServiceNow();
   if (demand == KeyDemand::kTest) {

@@ -39,6 +39,8 @@ class LiveHost : public Host {
   virtual std::uint64_t NextOwnWakeUs() const = 0;
 
   void CountKeyDelivered() { ++keys_delivered_; }
+  // The program reads or tests for a key and the BIOS queue is empty (DOS's peek is not a want).
+  virtual void KeyWanted(KeyDemand /*demand*/) {}
 
  private:
   void ServiceNow();
