@@ -5,6 +5,8 @@
 #                   sanitizer configurations and the fuzzers, and runs every test
 #   ./kit.sh package  builds the Debian package (build-package/qor_VERSION_ARCH.deb), checks it
 #                     with lintian
+#   ./kit.sh web    installs what is missing, builds the web page into build-web/page and serves it
+#                   on http://127.0.0.1:8000
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -27,6 +29,38 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 }
 
+# The web page's tools, each by the command it brings: Debian's Emscripten, and node with npm
+# for the page's tests and its server (any node on PATH will do). Chromium is for the tests.
+web_tools=(emcc:emscripten node:nodejs npm:npm)
+test_web_tools=(chromium:chromium)
+
+install_commands() {
+  local missing=()
+  for tool in "$@"; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+}
+
+# The page: the programs built with Emscripten into build-web/page, their converters those of the
+# native build in build/.
+build_web() {
+  # Debian's emcc finds its JavaScript parser through NODE_PATH when node is not Debian's own.
+  export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+  local emscripten
+  emscripten=$(dirname "$(readlink -f "$(command -v emcc)")")
+  cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$emscripten/cmake/Modules/Platform/Emscripten.cmake" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
+    -DQOR_NATIVE_TOOLS="$PWD/build/qor_tools.cmake"
+  cmake --build build-web -j"$jobs"
+}
+
 # QOR_JOBS caps the parallel build and test jobs (all processors by default).
 jobs=${QOR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
@@ -40,6 +74,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    install_commands "${web_tools[@]}" "${test_web_tools[@]}"
     # Every C++ file as .clang-format lays it out.
     if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
       git ls-files -z -co --exclude-standard -- '*.cpp' '*.h'
@@ -48,8 +83,12 @@ case "${1:-}" in
     fi | xargs -0 -r clang-format --dry-run -Werror
     # The optimised configuration the demo and the install use, with its tests; the sanitizer
     # configuration with the benchmarks; the fuzzers (clang), each run briefly from its seeds.
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+    # The web page, which the optimised configuration's tests drive in Chromium.
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+      -DQOR_WEB_PAGE_DIR="$PWD/build-web/page"
     cmake --build build -j"$jobs"
+    build_web
+    (cd tests/web && npm ci --no-audit --no-fund)
     cmake -S . -B build-test -DQOR_SANITIZE=ON -DQOR_BENCHMARKS=ON
     cmake --build build-test -j"$jobs"
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQOR_FUZZERS=ON
@@ -73,8 +112,16 @@ case "${1:-}" in
     lintian --pedantic "$deb"
     echo "Built $deb; install it with: sudo apt install ./$deb"
     ;;
+  web)
+    install_missing
+    install_commands "${web_tools[@]}"
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+    cmake --build build -j"$jobs"
+    build_web
+    exec node web/serve.mjs build-web/page 8000
+    ;;
   *)
-    echo "usage: $0 demo|test|package" >&2
+    echo "usage: $0 demo|test|package|web" >&2
     exit 2
     ;;
 esac

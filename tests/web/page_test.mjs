@@ -85,3 +85,114 @@ describe("the page and the headless PC end alike", () => {
     });
   }
 });
+
+// A folder of the user's: a catalogue of its own, two pictures, and a folder inside whose files
+// are not the viewer's.
+function userArt(dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  const entry = (name, about) => name.padEnd(18) + about.padEnd(41) + "tester\r\n";
+  fs.writeFileSync(path.join(dir, "CONFIG.DAT"),
+                   entry("FIRST.ANS", "A first picture") + entry("SECOND.ANS", "The second") +
+                   "\r\n");
+  fs.writeFileSync(path.join(dir, "FIRST.ANS"), "\x1b[2J\x1b[1;33mfirst\r\n");
+  fs.writeFileSync(path.join(dir, "SECOND.ANS"),
+                   "\x1b[2J\x1b[44;37m second picture \x1b[0m\r\n\x1b[5;31mblinks\x1b[0m");
+  fs.mkdirSync(path.join(dir, "inner"));
+  fs.writeFileSync(path.join(dir, "inner", "CONFIG.DAT"), entry("NOPE.ANS", "not this one"));
+  return dir;
+}
+
+describe("the user's own art", () => {
+  // Each way in gives the viewer the same directory: the picture chosen from the folder's own
+  // catalogue is the one the headless PC shows in that folder.
+  const ways = [
+    ["a folder", async (page, dir) => {
+      const input = await page.$("#open-folder");
+      await input.uploadFile(dir);
+    }],
+    ["files", async (page, dir) => {
+      const input = await page.$("#open-files");
+      const names = fs.readdirSync(dir).filter((n) => fs.statSync(path.join(dir, n)).isFile());
+      await input.uploadFile(...names.map((n) => path.join(dir, n)));
+    }],
+    ["files dropped on the screen", async (page, dir) => {
+      const names = fs.readdirSync(dir).filter((n) => fs.statSync(path.join(dir, n)).isFile());
+      const files = names.map((n) => [n, fs.readFileSync(path.join(dir, n)).toString("base64")]);
+      await page.evaluate((list) => {
+        const data = new DataTransfer();
+        for (const [name, base64] of list) {
+          const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+          data.items.add(new File([bytes], name));
+        }
+        document.getElementById("view").dispatchEvent(
+            new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+      }, files);
+    }],
+  ];
+  for (const [way, open] of ways) {
+    test(`${way}: the viewer runs over them`, async () => {
+      const dir = userArt(scratchDir("art"));
+      const keys = "{Down}{Enter}";
+      const headless = runHeadless(qorview, keys, dir);
+      assert.equal(headless.exitCode, 254, headless.err);
+      const page = await openPage(browser, "none");
+      await open(page, dir);
+      const state = await typeKeyScript(page, keys);
+      assert.equal(state.program, "qorview");
+      assert.equal(state.running, true);
+      await expectFrameEquals(page, path.join(headless.capture, "final.png"));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
+describe("the end of a run", () => {
+  test("run again starts the program anew over the same files", async () => {
+    const dir = userArt(scratchDir("art"));
+    const menu = runHeadless(qorview, "", dir);  // the menu, where an empty script stops
+    assert.equal(menu.exitCode, 254, menu.err);
+    const farewell = runHeadless(qorview, "{Esc}", dir);
+    assert.equal(farewell.exitCode, 0, farewell.err);
+
+    const page = await openPage(browser, "none");
+    await (await page.$("#open-folder")).uploadFile(dir);
+    let state = await typeKeyScript(page, "{Esc}");
+    assert.equal(state.exitCode, 0);
+    await expectFrameEquals(page, path.join(farewell.capture, "final.png"));
+    assert.equal(await page.$eval("#ended", (e) => e.hidden), false);
+    assert.match(await page.$eval("#ended-title", (e) => e.textContent), /exit code 0/);
+
+    const runs = state.runs;
+    await page.click("#run-again");
+    state = await waitForState(page, (s) => s.runs === runs + 1 && s.running && s.keyDemands > 0,
+                               "the second run at its menu");
+    assert.equal(await page.$eval("#ended", (e) => e.hidden), true);
+    await expectFrameEquals(page, path.join(menu.capture, "final.png"));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("a run-time error shows its report and what failed", async () => {
+    const dir = scratchDir("broken");
+    fs.writeFileSync(path.join(dir, "CONFIG.DAT"),
+                     "MISSING.ANS".padEnd(18) + "Not in the folder".padEnd(41) + "x\r\n\r\n");
+    const headless = runHeadless(qorview, "{Enter}", dir);
+    assert.equal(headless.exitCode, 2, headless.err);
+    const report = headless.out.trim();
+    assert.match(report, /^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\.$/);
+
+    const page = await openPage(browser, "none");
+    await (await page.$("#open-files")).uploadFile(path.join(dir, "CONFIG.DAT"));
+    const state = await typeKeyScript(page, "{Enter}");
+    assert.equal(state.exitCode, 2);
+    await expectFrameEquals(page, path.join(headless.capture, "final.png"));
+    const shown = await page.$eval("#hand-back", (e) => e.textContent);
+    assert.ok(shown.split("\n").includes(report), shown);
+    assert.equal(await page.$eval("#failure", (e) => e.hidden), false);
+    const failure = await page.$eval("#failure-text", (e) => e.textContent);
+    assert.match(failure, /cannot open 'MISSING\.ANS' in \/art: No such file or directory/);
+    assert.match(await page.$eval("#ended-title", (e) => e.textContent), /exit code 2\b/);
+    await page.close();
+  });
+});
