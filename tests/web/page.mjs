@@ -67,6 +67,7 @@ export async function closeBrowser(browser) {
 export async function openPage(browser, start = "", downloads = null) {
   const page = await browser.newPage();
   page.setDefaultTimeout(kEventDeadlineMs);
+  await page.setViewport({ width: 1280, height: 860 });
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push(String(e)));
   if (downloads) {

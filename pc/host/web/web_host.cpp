@@ -73,6 +73,10 @@ EM_JS(void, QorPageSaveScreen, (const std::uint8_t* rgba, int width, int height,
                                   UTF8ToString(name));
       });
 EM_JS(void, QorPageFinished, (int exit_code), { Module.qorPage.finished(exit_code); });
+// One event of the PC (a mode set, a DAC write, a wait, a key) at `ms` on the machine's clock.
+EM_JS(void, QorPageTrace, (const char* event, int size, double ms), {
+  Module.qorPage.trace(UTF8ToString(event, size), ms);
+});
 
 namespace pc {
 
@@ -118,6 +122,9 @@ class WebHost final : public LiveHost {
     hand_back_.ConsoleLine(line, in_text_mode);
   }
   void FailureDetail(std::string_view detail) override { hand_back_.FailureDetail(detail); }
+  void Trace(std::string_view event) override {
+    QorPageTrace(event.data(), static_cast<int>(event.size()), static_cast<double>(now_us()) / 1000);
+  }
   void Finish(int exit_code) override {
     checked_frame_ = kNever;  // the last picture is shown whatever the retrace
     Refresh();
