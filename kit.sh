@@ -115,7 +115,7 @@ case "${1:-}" in
   web)
     install_missing
     install_commands "${web_tools[@]}"
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
     cmake --build build -j"$jobs"
     build_web
     exec node web/serve.mjs build-web/page 8000

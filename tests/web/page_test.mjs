@@ -2,6 +2,7 @@
 // headless PC, picture for picture and file for file; the user's own art; the end of a run.
 
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -13,6 +14,7 @@ import {
 
 const qorgen = process.env.QOR_QORGEN;
 const qorview = process.env.QOR_QORVIEW;
+const qorart = process.env.QOR_QORART;
 
 function script(name) {
   return fs.readFileSync(path.join(sourceDir, "tests/web/scripts", name), "latin1");
@@ -145,6 +147,32 @@ describe("the user's own art", () => {
       await page.close();
     });
   }
+});
+
+describe("a folder without a catalogue", () => {
+  test("gets the one qorart catalogue makes, and the viewer lists it", async () => {
+    const dir = userArt(scratchDir("art"));
+    fs.rmSync(path.join(dir, "CONFIG.DAT"));
+    fs.writeFileSync(path.join(dir, "LONGNAME1.ANS"), "not an 8.3 name");
+    // The reference: the companion writes the catalogue into a copy of the folder.
+    const reference = scratchDir("catalogued");
+    fs.cpSync(dir, reference, { recursive: true });
+    const made = spawnSync(qorart, ["catalogue", reference], { encoding: "utf8" });
+    assert.equal(made.status, 0, made.stderr);
+    const keys = "{Down}{Enter}";
+    const headless = runHeadless(qorview, keys, reference);
+    assert.equal(headless.exitCode, 254, headless.err);
+
+    const page = await openPage(browser, "none");
+    await (await page.$("#open-folder")).uploadFile(dir);
+    const state = await typeKeyScript(page, keys);
+    assert.equal(state.running, true);
+    await expectFrameEquals(page, path.join(headless.capture, "final.png"));
+    // The page says what the catalogue left out.
+    assert.match(await page.$eval("#status", (e) => e.textContent), /LONGNAME1\.ANS: left out/);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 });
 
 describe("the end of a run", () => {
