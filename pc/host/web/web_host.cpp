@@ -74,9 +74,8 @@ EM_JS(void, QorPageSaveScreen, (const std::uint8_t* rgba, int width, int height,
       });
 EM_JS(void, QorPageFinished, (int exit_code), { Module.qorPage.finished(exit_code); });
 // One event of the PC (a mode set, a DAC write, a wait, a key) at `ms` on the machine's clock.
-EM_JS(void, QorPageTrace, (const char* event, int size, double ms), {
-  Module.qorPage.trace(UTF8ToString(event, size), ms);
-});
+EM_JS(void, QorPageTrace, (const char* event, int size, double ms),
+      { Module.qorPage.trace(UTF8ToString(event, size), ms); });
 
 namespace pc {
 
@@ -123,7 +122,8 @@ class WebHost final : public LiveHost {
   }
   void FailureDetail(std::string_view detail) override { hand_back_.FailureDetail(detail); }
   void Trace(std::string_view event) override {
-    QorPageTrace(event.data(), static_cast<int>(event.size()), static_cast<double>(now_us()) / 1000);
+    QorPageTrace(event.data(), static_cast<int>(event.size()),
+                 static_cast<double>(now_us()) / 1000);
   }
   void Finish(int exit_code) override {
     checked_frame_ = kNever;  // the last picture is shown whatever the retrace

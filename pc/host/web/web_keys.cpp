@@ -2,7 +2,6 @@
 
 #include "pc/host/web/web_keys.h"
 
-
 namespace pc {
 
 namespace {
