@@ -149,6 +149,38 @@ describe("the user's own art", () => {
   }
 });
 
+describe("looking back through the text history", () => {
+  test("Shift+PgUp shows the rows that scrolled off, Shift+End the live screen", async () => {
+    const dir = scratchDir("tall");
+    let art = "";
+    for (let n = 1; n <= 60; ++n) art += "row " + n + "\r\n";
+    fs.writeFileSync(path.join(dir, "TALL.ANS"), art);
+    fs.writeFileSync(path.join(dir, "CONFIG.DAT"),
+                     "TALL.ANS".padEnd(18) + "Sixty rows".padEnd(41) + "x\r\n\r\n");
+    const headless = runHeadless(qorview, "{Enter}", dir);
+    assert.equal(headless.exitCode, 254, headless.err);
+    const live = path.join(headless.capture, "final.png");
+
+    const page = await openPage(browser, "none");
+    await (await page.$("#open-folder")).uploadFile(dir);
+    await typeKeyScript(page, "{Enter}");
+    await expectFrameEquals(page, live);
+    const status = () => page.$eval("#status", (e) => e.textContent);
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("PageUp");
+    await page.waitForFunction(
+        () => /^looking back, rows \d+-\d+ of \d+/.test(document.getElementById("status").textContent));
+    assert.notEqual((await compareFrame(page, live)).differing, 0);
+    await page.keyboard.press("End");
+    await page.keyboard.up("Shift");
+    await page.waitForFunction(() => document.getElementById("status").textContent === "");
+    await expectFrameEquals(page, live);
+    assert.equal(await status(), "");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
 describe("a folder without a catalogue", () => {
   test("gets the one qorart catalogue makes, and the viewer lists it", async () => {
     const dir = userArt(scratchDir("art"));

@@ -21,6 +21,10 @@
 //                   text); the host turns it into a BIOS word with the window host's tables
 //                   (web_keys.h) and hands it to the PC at once, so keys typed during a wait are
 //                   typed ahead, as on a PC.
+//   looking back    Shift+PgUp/PgDn/Home/End and the mouse wheel over the screen move a view over
+//                   the text history (history_view.h), as in the window; the page's status line
+//                   says where the view is, and the first other key returns to the live screen
+//                   and goes to the PC.
 //   leaving         the page's stop is Ctrl-Break at once, as closing the window is: "^C" and
 //                   exit code 255 from inside whatever wait or key read the program is in.
 //   the end         Finish shows the last picture, writes the console lines of mode 0x13 and the
@@ -39,6 +43,7 @@
 #include <vector>
 
 #include "pc/frame.h"
+#include "pc/host/history_view.h"
 #include "pc/host/hosts.h"
 #include "pc/host/live_host.h"
 #include "pc/host/screen_echo.h"
@@ -62,6 +67,10 @@ EM_JS(int, QorPageNextKey, (char* code, int code_size, std::uint32_t* text), {
   HEAPU32[text >> 2] = key.text;
   return key.modifiers;
 });
+// The wheel's notches over the screen since the last call (up, away from the user, positive).
+EM_JS(int, QorPageTakeWheel, (), { return Module.qorPage.takeWheel(); });
+// Where a view over the text history stands ("" when it is the live screen).
+EM_JS(void, QorPageViewNote, (const char* note), { Module.qorPage.viewNote(UTF8ToString(note)); });
 EM_JS(int, QorPageIsStopWanted, (), { return Module.qorPage.isStopWanted() ? 1 : 0; });
 EM_JS(void, QorPageKeyWanted, (), { Module.qorPage.keyWanted(); });
 // A frame of `width` x `height` RGBA pixels to show.
@@ -174,9 +183,24 @@ class WebHost final : public LiveHost {
     if (QorPageIsStopWanted() != 0) pc_->Break();
     char code[32];
     std::uint32_t text = 0;
+    if (const int notches = QorPageTakeWheel(); notches != 0) {
+      history_view_.Scroll(pc_->vga(), notches * HistoryView::kWheelRows);
+      AfterHistoryMove();
+    }
     for (int modifiers; (modifiers = QorPageNextKey(code, sizeof code, &text)) >= 0;) {
       const KeyDown down = TranslatePageKey(code, modifiers, static_cast<char32_t>(text));
+      // Any key for the PC returns a view over the history to the live screen first.
+      const bool is_for_pc =
+          down.action == KeyAction::kStroke || down.action == KeyAction::kCtrlBreak;
+      if (is_for_pc && !history_view_.is_live()) {
+        history_view_.ToLive();
+        AfterHistoryMove();
+      }
       switch (down.action) {
+        case KeyAction::kHistory:
+          history_view_.Move(pc_->vga(), down.history);
+          AfterHistoryMove();
+          break;
         case KeyAction::kStroke:
           pc_->DeliverKey(down.stroke);
           CountKeyDelivered();
@@ -204,7 +228,8 @@ class WebHost final : public LiveHost {
     }
     checked_frame_ = frame;
     is_check_due_ = false;
-    const Vga& vga = pc_->vga();
+    const Vga& vga = history_view_.Shown(pc_->vga());
+    ShowViewNote();
     next_state_.Capture(vga, frame);
     auto phase_frame = next_state_.NextPhaseChange(frame);
     phase_change_us_ = phase_frame ? Retrace::FrameStartUs(*phase_frame) : kNever;
@@ -215,6 +240,19 @@ class WebHost final : public LiveHost {
     std::swap(shown_, composed_);
     ToRgba(shown_, rgba_);
     QorPageShowFrame(rgba_.data(), shown_.width, shown_.height);
+  }
+
+  void AfterHistoryMove() {
+    checked_frame_ = kNever;  // the picture changed without a retrace
+    Refresh();
+  }
+
+  void ShowViewNote() {
+    std::string note;
+    if (!history_view_.is_live()) note = "looking back, " + history_view_.Mark(pc_->vga());
+    if (note == view_note_) return;
+    view_note_ = note;
+    QorPageViewNote(note.c_str());
   }
 
   void RefreshIfDue() {
@@ -240,6 +278,8 @@ class WebHost final : public LiveHost {
   std::uint64_t checked_frame_ = kNever;
   bool is_check_due_ = false;
   std::uint64_t phase_change_us_ = kNever;
+  HistoryView history_view_;
+  std::string view_note_;
   HandBack hand_back_;
 };
 
