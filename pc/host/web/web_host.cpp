@@ -300,6 +300,11 @@ int Run(const ProgramInfo& info, void (*program)(Pc&)) {
   return exit_code;
 }
 
+// A page has no command line: the program starts in the directory the page prepared for it.
+int Run(const ProgramInfo& info, int /*argc*/, char** /*argv*/, void (*program)(Pc&)) {
+  return Run(info, program);
+}
+
 // The page's layout of the picture in a view of `view_w` x `view_h` device pixels: the window's
 // 4:3 rectangle and whole-number enlargement, written to `out` as x, y, w, h, factor x, factor y.
 extern "C" EMSCRIPTEN_KEEPALIVE void qor_picture_layout(int view_w, int view_h, int source_w,
