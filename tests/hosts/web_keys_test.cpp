@@ -65,7 +65,6 @@ TEST(TranslatePageKey, PositionNamesAndTextGiveTheirBiosWords) {
       {"F1", 0, 0, Stroke(0, 59)},
       {"F10", 0, 0, Stroke(0, 68)},
       {"F11", 0, 0, Stroke(0, 133)},
-      {"F12", 0, 0, Stroke(0, 134)},
       // The keypad: digits with Num Lock, the cursor keys printed on it without.
       {"Numpad7", kNumLock, U'7', Stroke('7', 0x47)},
       {"Numpad7", 0, 0, Stroke(0, 71)},
@@ -81,6 +80,8 @@ TEST(TranslatePageKey, PositionNamesAndTextGiveTheirBiosWords) {
       {"KeyX", kLeftAlt, U'x', Stroke(0, 0x2D)},
       // The page's own keys and keys the PC has none of.
       {"PrintScreen", 0, 0, Only(KeyAction::kSaveScreen)},
+      {"F12", 0, 0,
+       Only(KeyAction::kSaveScreen)},  // as in the window, where desktops take PrintScreen
       {"ShiftLeft", kShift, 0, KeyDown{}},
       {"ControlRight", kCtrl, 0, KeyDown{}},
       {"Lang1", 0, 0, KeyDown{}},

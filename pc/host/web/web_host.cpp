@@ -31,7 +31,7 @@
 //                   text screen the program left on standard output and the failures on standard
 //                   error (screen_echo.h), which the page shows, and tells the page the exit code.
 //                   The screen then stays (blinking where it blinks) until the page's next run.
-// PrintScreen (or the page's own button) saves the composed frame as a PNG download named
+// PrintScreen or F12 (or the page's own button) saves the composed frame as a PNG download named
 // qor-YYYYMMDD-HHMMSS.png; the page's canvas encodes it.
 
 #include <emscripten.h>
