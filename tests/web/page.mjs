@@ -142,14 +142,16 @@ export async function waitForState(page, predicate, what) {
 
 // Types the script's keys into the page as the program asks for them: each key once the
 // program has read or tested for a key with nothing left to take, as the headless host hands
-// out its script. Then waits until the program has ended or asks for one more key.
+// out its script. After a key the next waits until the host has taken it from the page and the
+// program has asked again since (or ended).
 export async function typeKeyScript(page, script) {
   let state = await waitForState(page, (s) => s.running && s.keyDemands > 0, "the first key read");
   for (const key of parseKeyScript(script)) {
-    const demands = state.keyDemands;
+    const taken = state.keysTaken;
     await pressScriptKey(page, key);
-    state = await waitForState(page, (s) => s.ended || s.keyDemands > demands,
-                               "the program to take " + JSON.stringify(key));
+    state = await waitForState(
+        page, (s) => s.ended || (s.keysTaken > taken && s.keyDemands > s.demandsAtTake),
+        "the program to take " + JSON.stringify(key) + " and ask again");
     if (state.ended) break;
   }
   return state;
