@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/files.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -129,7 +130,9 @@ using qor_test::ReadFile;
 
 // The converter the build runs stops with the file and line, so the build fails loudly.
 TEST(FontTable, ConverterFailsTheBuildOnAMalformedTable) {
-  std::string dir = ::testing::TempDir();
+  // A directory of its own: the suite may run beside another run of itself.
+  const qor_test::ScratchDirectory scratch("fonttable");
+  const std::string dir = scratch.path().string() + "/";
   std::string table = dir + "qor_bad_font.txt";
   std::string source = dir + "qor_bad_font.cpp";
   std::string errors = dir + "qor_bad_font.err";
@@ -148,7 +151,8 @@ TEST(FontTable, ConverterFailsTheBuildOnAMalformedTable) {
 }
 
 TEST(FontTable, ConverterWritesTheGlyphBytesOfAGoodTable) {
-  std::string dir = ::testing::TempDir();
+  const qor_test::ScratchDirectory scratch("fonttable");
+  const std::string dir = scratch.path().string() + "/";
   std::string table = dir + "qor_good_font.txt";
   std::string source = dir + "qor_good_font.cpp";
   std::ofstream(table) << GoodTable();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/files.h"
+#include "tests/support/scratch.h"
 #include "tools/screenconv/cp437.h"
 
 namespace screenconv {
@@ -137,7 +138,9 @@ using qor_test::ReadFile;
 
 // The converter itself: a fault stops it with "file:line: message" and no source is written.
 TEST(ScreenConv, StopsOnAFaultWithFileAndLineAndWritesNothing) {
-  const std::string dir = testing::TempDir();
+  // A directory of its own: the suite may run beside another run of itself.
+  const qor_test::ScratchDirectory scratch("screenconv");
+  const std::string dir = scratch.path().string() + "/";
   const std::string input = dir + "bad_screen.txt", output = dir + "bad_screen.cpp",
                     log = dir + "bad_screen.log";
   std::remove(output.c_str());
