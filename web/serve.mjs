@@ -10,7 +10,7 @@ const root = fs.realpathSync(process.argv[2] || ".");
 const port = Number(process.argv[3] || 8000);
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".png": "image/png" };
 
-http.createServer((request, response) => {
+const server = http.createServer((request, response) => {
   let name;
   try {
     name = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
@@ -32,6 +32,8 @@ http.createServer((request, response) => {
     response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
     response.end(bytes);
   });
-}).listen(port, "127.0.0.1", () => {
-  console.log(`The QOR page is on http://127.0.0.1:${port}/ (Ctrl+C stops the server)`);
+});
+// Port 0 takes any free port; the address printed is the one listened on.
+server.listen(port, "127.0.0.1", () => {
+  console.log(`The QOR page is on http://127.0.0.1:${server.address().port}/ (Ctrl+C stops the server)`);
 });

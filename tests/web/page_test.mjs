@@ -2,14 +2,14 @@
 // headless PC, picture for picture and file for file; the user's own art; the end of a run.
 
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import {
-  closeBrowser, compareFrame, copyDemo, kEventDeadlineMs, launchBrowser, openPage, pageState,
-  runHeadless, scratchDir, sourceDir, typeKeyScript, waitForDownload, waitForState,
+  closeBrowser, compareFrame, copyDemo, kEventDeadlineMs, launchBrowser, openPage, pageDir,
+  pageState, runHeadless, scratchDir, sourceDir, typeKeyScript, waitForDownload, waitForState,
 } from "./page.mjs";
 
 const qorgen = process.env.QOR_QORGEN;
@@ -204,6 +204,40 @@ describe("a folder without a catalogue", () => {
     assert.match(await page.$eval("#status", (e) => e.textContent), /LONGNAME1\.ANS: left out/);
     assert.deepEqual(page.errors, []);
     await page.close();
+  });
+});
+
+describe("the page from a web server", () => {
+  test("the kit's server serves it and the viewer starts over the demo pack", async () => {
+    const work = scratchDir("qorview");
+    copyDemo(work);
+    const menu = runHeadless(qorview, "", work);  // the menu, where an empty script stops
+    assert.equal(menu.exitCode, 254, menu.err);
+
+    const server = spawn(process.execPath, [path.join(sourceDir, "web/serve.mjs"), pageDir, "0"],
+                         { stdio: ["ignore", "pipe", "inherit"] });
+    try {
+      const url = await new Promise((resolve, reject) => {
+        let said = "";
+        server.stdout.on("data", (chunk) => {
+          said += chunk;
+          const found = said.match(/http:\/\/127\.0\.0\.1:\d+\//);
+          if (found) resolve(found[0]);
+        });
+        server.on("exit", (code) => reject(new Error("the server ended: " + code)));
+      });
+      const page = await browser.newPage();
+      page.setDefaultTimeout(kEventDeadlineMs);
+      const errors = [];
+      page.on("pageerror", (e) => errors.push(String(e)));
+      await page.goto(url);
+      await waitForState(page, (s) => s.running && s.keyDemands > 0, "the viewer's menu");
+      await expectFrameEquals(page, path.join(menu.capture, "final.png"));
+      assert.deepEqual(errors, []);
+      await page.close();
+    } finally {
+      server.kill();
+    }
   });
 });
 
