@@ -207,6 +207,78 @@ describe("a folder without a catalogue", () => {
   });
 });
 
+describe("the page's own keys", () => {
+  // At the viewer's menu, a key read: Ctrl-Break there ends the program with "^C" and 255. (A
+  // key script has no equal: the headless host hands its first key to DOS's look at the
+  // keyboard while the menu is still being written, where Ctrl-Break ends the program sooner.)
+  const breaks = [
+    ["Ctrl+C", async (page) => {
+      await page.keyboard.down("Control");
+      await page.keyboard.press("KeyC");
+      await page.keyboard.up("Control");
+    }],
+    ["Ctrl+Pause", async (page) => {
+      await page.keyboard.down("Control");
+      await page.keyboard.press("Pause");
+      await page.keyboard.up("Control");
+    }],
+  ];
+  for (const [keys, press] of breaks) {
+    test(`${keys} is Ctrl-Break`, async () => {
+      const page = await openPage(browser);
+      await waitForState(page, (s) => s.running && s.keyDemands > 0, "the viewer's menu");
+      await press(page);
+      const state = await waitForState(page, (s) => s.ended, "the end of the run");
+      assert.equal(state.exitCode, 255);
+      const handBack = await page.$eval("#hand-back", (e) => e.textContent);
+      // "^C" where DOS's cursor stood, over the menu, which is handed back as it was left.
+      assert.match(handBack, /^\^C/m);
+      assert.match(handBack, /^FILENAME\.EXT +Description +Artist$/m);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  test("F12 saves the screen as a PNG download", async () => {
+    const work = scratchDir("qorview");
+    copyDemo(work);
+    const menu = runHeadless(qorview, "", work);
+    assert.equal(menu.exitCode, 254, menu.err);
+    const downloads = scratchDir("downloads");
+    const page = await openPage(browser, "", downloads);
+    const state = await waitForState(page, (s) => s.running && s.keyDemands > 0, "the menu");
+    await page.keyboard.press("F12");
+    const deadline = Date.now() + kEventDeadlineMs;
+    let saved = [];
+    while ((saved = fs.readdirSync(downloads).filter((n) => /^qor-\d{8}-\d{6}\.png$/.test(n)))
+               .length === 0) {
+      assert.ok(Date.now() < deadline, "no screenshot among " + fs.readdirSync(downloads));
+      await new Promise((resolve) => setTimeout(resolve, 50));  // the next look at the folder
+    }
+    const shot = path.join(downloads, saved[0]);
+    await waitForDownload(downloads, saved[0]);
+    // The screenshot is the screen the headless PC shows at the menu, and the program went on.
+    await expectFrameEquals(page, path.join(menu.capture, "final.png"));
+    const frame = await openPage(browser, "none");
+    await frame.evaluate(() => {
+      const c = document.getElementById("frame");
+      c.width = 720;
+      c.height = 400;
+    });
+    await frame.evaluate(async (url) => {
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      document.getElementById("frame").getContext("2d").drawImage(image, 0, 0);
+    }, "data:image/png;base64," + fs.readFileSync(shot).toString("base64"));
+    await expectFrameEquals(frame, path.join(menu.capture, "final.png"));
+    assert.equal((await pageState(page)).keyDemands, state.keyDemands);
+    assert.deepEqual(page.errors, []);
+    await frame.close();
+    await page.close();
+  });
+});
+
 describe("the page from a web server", () => {
   test("the kit's server serves it and the viewer starts over the demo pack", async () => {
     const work = scratchDir("qorview");
