@@ -15,9 +15,10 @@ constexpr std::size_t kDrawnCharacters = 30;  // PrintText draws elements 1 to 3
 constexpr int kLastColumn = 319;
 constexpr int kGap = 2;
 
-std::string PaddedTo(std::string text, std::size_t length) {
+// Padded in place: a padded copy handed back by value is a move GCC's overflow check misjudges
+// once the settings' lengths are known at link time.
+void PadTo(std::string& text, std::size_t length) {
   if (text.size() < length) text.append(length - text.size(), ' ');
-  return text;
 }
 
 }  // namespace
@@ -27,11 +28,12 @@ std::size_t PasswordLength() {
 }
 
 std::vector<ClosingLine> ClosingLines() {
-  const std::string board1 =
-      PaddedTo("to " + std::string(kBoard1Name) + " - " + std::string(kBoard1Phone), 32);
-  const std::string board2 =
-      PaddedTo("or " + std::string(kBoard2Name) + " - " + std::string(kBoard2Phone) + ".", 32);
-  const std::string password = PaddedTo("password " + std::string(kUploadPassword) + ".", 31);
+  std::string board1 = "to " + std::string(kBoard1Name) + " - " + std::string(kBoard1Phone);
+  PadTo(board1, 32);
+  std::string board2 = "or " + std::string(kBoard2Name) + " - " + std::string(kBoard2Phone) + ".";
+  PadTo(board2, 32);
+  std::string password = "password " + std::string(kUploadPassword) + ".";
+  PadTo(password, 31);
   return {
       {50, 1, "Now that you have filled out    ", {}, true},
       {65, 15, "the qor application, zip        ", {}, true},
