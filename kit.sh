@@ -67,7 +67,7 @@ jobs=${QOR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 case "${1:-}" in
   demo)
     install_missing
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DQOR_BENCHMARKS=OFF
     cmake --build build -j"$jobs"
     cd demo
     exec ../build/qorview/qorview
@@ -81,10 +81,11 @@ case "${1:-}" in
     else
       find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
     fi | xargs -0 -r clang-format --dry-run -Werror
-    # The optimised configuration the demo and the install use, with its tests; the sanitizer
-    # configuration with the benchmarks; the fuzzers (clang), each run briefly from its seeds.
-    # The web page, which the optimised configuration's tests drive in Chromium.
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+    # The optimised configuration the demo and the install use, with its tests and the benchmarks
+    # (whose figures mean something only here); the sanitizer configuration, which builds the
+    # benchmarks too; the fuzzers (clang), each run briefly from its seeds. The web page, which
+    # the optimised configuration's tests drive in Chromium.
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DQOR_BENCHMARKS=ON \
       -DQOR_WEB_PAGE_DIR="$PWD/build-web/page"
     cmake --build build -j"$jobs"
     build_web
