@@ -14,7 +14,8 @@ packages=(build-essential cmake pkg-config libsdl2-dev libncurses-dev libpng-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           xvfb xauth xdotool tmux x11-utils ncurses-term mandoc
           clang clang-format libclang-rt-14-dev
-          man-db desktop-file-utils appstream)
+          man-db desktop-file-utils appstream
+          ansilove)
 
 install_missing() {
   local missing=()
