@@ -30,18 +30,18 @@ class CommandLineTest : public testing::Test {
   ProcessResult Run(const char* binary, const std::vector<std::string>& args,
                     const std::string& capture = "", const std::string& heap = "") {
     std::ofstream(dir_ / "keys.txt") << "{Esc}";
-    qor_test::ProcessSpec spec;
-    spec.program = binary;
-    spec.args = args;
-    spec.directory = dir_ / "work";
-    spec.set = {"QOR_HOST=headless", "QOR_KEYS=" + (dir_ / "keys.txt").string(),
-                "QOR_CAPTURE=" + (capture.empty() ? (dir_ / "capture").string() : capture)};
+    qor_test::ProcessRequest request;
+    request.program = binary;
+    request.args = args;
+    request.directory = dir_ / "work";
+    request.set = {"QOR_HOST=headless", "QOR_KEYS=" + (dir_ / "keys.txt").string(),
+                   "QOR_CAPTURE=" + (capture.empty() ? (dir_ / "capture").string() : capture)};
     if (heap.empty()) {
-      spec.unset = {"QOR_HEAP"};
+      request.unset = {"QOR_HEAP"};
     } else {
-      spec.set.push_back("QOR_HEAP=" + heap);
+      request.set.push_back("QOR_HEAP=" + heap);
     }
-    return qor_test::RunProcess(spec);
+    return qor_test::RunProcess(request);
   }
 
   bool WasPoweredOn() const { return fs::exists(dir_ / "capture"); }

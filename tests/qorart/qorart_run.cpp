@@ -10,11 +10,11 @@ QorartResult RunQorart(const std::filesystem::path& directory,
 }
 
 QorartResult RunProgram(const std::filesystem::path& directory, std::vector<std::string> argv) {
-  qor_test::ProcessSpec spec;
-  spec.program = argv.at(0);
-  spec.args.assign(argv.begin() + 1, argv.end());
-  spec.directory = directory;
-  return qor_test::RunProcess(spec);
+  qor_test::ProcessRequest request;
+  request.program = argv.at(0);
+  request.args.assign(argv.begin() + 1, argv.end());
+  request.directory = directory;
+  return qor_test::RunProcess(request);
 }
 
 }  // namespace qorart_test

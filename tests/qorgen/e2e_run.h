@@ -72,15 +72,15 @@ inline RunResult RunQorgen(const std::string& keys, const RunOptions& options = 
   result.work = options.work ? *options.work : base / "work";
   fs::create_directories(result.work);
   if (options.prepare) options.prepare(result.work);
-  qor_test::HeadlessSpec spec;
-  spec.process.program = QORGEN_BINARY;
-  spec.process.directory = result.work;
-  spec.process.file_size_limit = options.file_size_limit;
-  if (options.heap) spec.process.set.push_back("QOR_HEAP=" + *options.heap);
-  spec.keys = keys;
-  spec.keys_file = base / "keys.txt";
-  if (options.capture) spec.capture = base / "capture";
-  static_cast<qor_test::HeadlessResult&>(result) = qor_test::RunHeadless(spec);
+  qor_test::HeadlessRequest request;
+  request.process.program = QORGEN_BINARY;
+  request.process.directory = result.work;
+  request.process.file_size_limit = options.file_size_limit;
+  if (options.heap) request.process.set.push_back("QOR_HEAP=" + *options.heap);
+  request.keys = keys;
+  request.keys_file = base / "keys.txt";
+  if (options.capture) request.capture = base / "capture";
+  static_cast<qor_test::HeadlessResult&>(result) = qor_test::RunHeadless(request);
   return result;
 }
 

@@ -23,15 +23,15 @@ Outcome RunWith(const std::vector<std::string>& env,
   qor_test::ScratchDirectory scratch("qorgen-settings");
   const fs::path& base = scratch.path();
   for (const auto& [name, bytes] : files) WriteFile(base / name, bytes);
-  qor_test::ProcessSpec spec;
-  spec.program = QORGEN_BINARY;
-  spec.directory = base;
-  spec.only_these_settings = true;
-  spec.set = env;
-  for (std::string& e : spec.set) {
+  qor_test::ProcessRequest request;
+  request.program = QORGEN_BINARY;
+  request.directory = base;
+  request.only_these_settings = true;
+  request.set = env;
+  for (std::string& e : request.set) {
     if (auto at = e.find("@"); at != std::string::npos) e.replace(at, 1, base.string() + "/");
   }
-  const qor_test::ProcessResult run = qor_test::RunProcess(spec);
+  const qor_test::ProcessResult run = qor_test::RunProcess(request);
   Outcome outcome;
   outcome.exit_code = run.exit_code;
   outcome.err = run.err;

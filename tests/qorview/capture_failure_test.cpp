@@ -23,13 +23,13 @@ TEST(CaptureFailure, EachFileThatCannotBeWrittenIsSaidAndTheRunEndsWith1) {
     fs::create_symlink("/dev/full", capture / full);
     qor_test::WriteFile(scratch.path() / "CONFIG.DAT", "A.ANS x\r\n\r\n");
     qor_test::WriteFile(scratch.path() / "keys", "{Esc}");
-    qor_test::ProcessSpec spec;
-    spec.program = QORVIEW_BINARY;
-    spec.directory = scratch.path();
-    spec.set = {"QOR_HOST=headless", "QOR_KEYS=" + (scratch.path() / "keys").string(),
-                "QOR_CAPTURE=" + capture.string()};
-    spec.unset = {"QOR_HEAP"};
-    const qor_test::ProcessResult run = qor_test::RunProcess(spec);
+    qor_test::ProcessRequest request;
+    request.program = QORVIEW_BINARY;
+    request.directory = scratch.path();
+    request.set = {"QOR_HOST=headless", "QOR_KEYS=" + (scratch.path() / "keys").string(),
+                   "QOR_CAPTURE=" + capture.string()};
+    request.unset = {"QOR_HEAP"};
+    const qor_test::ProcessResult run = qor_test::RunProcess(request);
     EXPECT_EQ(run.exit_code, 1) << run.err;
     const std::string said =
         "capture: cannot write '" + (capture / full).string() + "': No space left on device";

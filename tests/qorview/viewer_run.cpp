@@ -64,14 +64,14 @@ void ViewerRun::Link(std::string_view name, const std::filesystem::path& target)
 }
 
 int ViewerRun::Run(std::string_view keys) {
-  qor_test::HeadlessSpec spec;
-  spec.process.program = QORVIEW_BINARY;
-  spec.process.directory = directory_;
-  spec.process.set = environment;
-  spec.keys = keys;
-  spec.keys_file = directory_ / "keys.txt";
-  spec.capture = directory_ / "capture";
-  const qor_test::HeadlessResult run = qor_test::RunHeadless(spec);
+  qor_test::HeadlessRequest request;
+  request.process.program = QORVIEW_BINARY;
+  request.process.directory = directory_;
+  request.process.set = environment;
+  request.keys = keys;
+  request.keys_file = directory_ / "keys.txt";
+  request.capture = directory_ / "capture";
+  const qor_test::HeadlessResult run = qor_test::RunHeadless(request);
   exit_code = run.exit_code;
   output = run.out;
   errors = run.err;

@@ -10,10 +10,10 @@
 
 namespace qor_test {
 
-struct HeadlessSpec {
+struct HeadlessRequest {
   // The program, its working directory, further settings (QOR_HEAP ...) and deadline. QOR_HOST,
   // QOR_KEYS and QOR_CAPTURE are set here; QOR_HEAP is taken out unless `process.set` gives it.
-  ProcessSpec process;
+  ProcessRequest process;
   std::string keys;                 // the key script
   std::filesystem::path keys_file;  // where it is written
   std::filesystem::path capture;    // QOR_CAPTURE; no capture when empty
@@ -23,6 +23,6 @@ struct HeadlessResult : ProcessResult {
   Capture capture;
 };
 
-HeadlessResult RunHeadless(const HeadlessSpec& spec);
+HeadlessResult RunHeadless(const HeadlessRequest& request);
 
 }  // namespace qor_test

@@ -22,19 +22,19 @@ std::string NameOf(const std::string& setting) {
   return setting.substr(0, setting.find('='));
 }
 
-std::vector<std::string> Environment(const ProcessSpec& spec) {
+std::vector<std::string> Environment(const ProcessRequest& request) {
   std::vector<std::string> environment;
-  if (!spec.only_these_settings) {
+  if (!request.only_these_settings) {
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string entry = *e;
       const std::string name = NameOf(entry);
       bool dropped = false;
-      for (const std::string& s : spec.set) dropped = dropped || NameOf(s) == name;
-      for (const std::string& u : spec.unset) dropped = dropped || u == name;
+      for (const std::string& s : request.set) dropped = dropped || NameOf(s) == name;
+      for (const std::string& u : request.unset) dropped = dropped || u == name;
       if (!dropped) environment.push_back(entry);
     }
   }
-  environment.insert(environment.end(), spec.set.begin(), spec.set.end());
+  environment.insert(environment.end(), request.set.begin(), request.set.end());
   return environment;
 }
 
@@ -55,7 +55,7 @@ std::string ReadBack(int fd) {
 
 }  // namespace
 
-ProcessResult RunProcess(const ProcessSpec& spec) {
+ProcessResult RunProcess(const ProcessRequest& request) {
   ProcessResult result;
   const int out = OutputFile();
   const int err = OutputFile();
@@ -63,36 +63,36 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
     ADD_FAILURE() << "no temporary files for the output: " << std::strerror(errno);
     return result;
   }
-  std::vector<std::string> words{spec.program.filename().string()};
-  words.insert(words.end(), spec.args.begin(), spec.args.end());
+  std::vector<std::string> words{request.program.filename().string()};
+  words.insert(words.end(), request.args.begin(), request.args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  std::vector<std::string> settings = Environment(spec);
+  std::vector<std::string> settings = Environment(request);
   std::vector<char*> envp;
   for (std::string& s : settings) envp.push_back(s.data());
   envp.push_back(nullptr);
 
   const pid_t child = ::fork();
   if (child == 0) {
-    if (!spec.directory.empty() && ::chdir(spec.directory.c_str()) != 0) ::_exit(120);
+    if (!request.directory.empty() && ::chdir(request.directory.c_str()) != 0) ::_exit(120);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    if (spec.file_size_limit) {
+    if (request.file_size_limit) {
       ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
-      const rlimit limit{*spec.file_size_limit, *spec.file_size_limit};
+      const rlimit limit{*request.file_size_limit, *request.file_size_limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ::execve(spec.program.c_str(), argv.data(), envp.data());
+    ::execve(request.program.c_str(), argv.data(), envp.data());
     ::_exit(122);
   }
   if (child < 0) {
-    ADD_FAILURE() << "cannot start " << spec.program << ": " << std::strerror(errno);
+    ADD_FAILURE() << "cannot start " << request.program << ": " << std::strerror(errno);
     ::close(out);
     ::close(err);
     return result;
   }
-  const auto give_up = std::chrono::steady_clock::now() + spec.deadline;
+  const auto give_up = std::chrono::steady_clock::now() + request.deadline;
   for (;;) {
     int status = 0;
     if (::waitpid(child, &status, WNOHANG) == child) {
@@ -102,8 +102,8 @@ ProcessResult RunProcess(const ProcessSpec& spec) {
     if (std::chrono::steady_clock::now() > give_up) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
-      ADD_FAILURE() << spec.program.filename() << " did not end within " << spec.deadline.count()
-                    << " s";
+      ADD_FAILURE() << request.program.filename() << " did not end within "
+                    << request.deadline.count() << " s";
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

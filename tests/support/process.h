@@ -13,7 +13,7 @@
 
 namespace qor_test {
 
-struct ProcessSpec {
+struct ProcessRequest {
   std::filesystem::path program;
   std::vector<std::string> args;     // after the program's name
   std::filesystem::path directory;   // the working directory; this process's when empty
@@ -32,6 +32,6 @@ struct ProcessResult {
   std::string err;
 };
 
-ProcessResult RunProcess(const ProcessSpec& spec);
+ProcessResult RunProcess(const ProcessRequest& request);
 
 }  // namespace qor_test
