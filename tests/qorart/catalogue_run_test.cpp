@@ -91,15 +91,8 @@ TEST(CatalogueRun, AnExistingCatalogueIsReplacedOnlyWhenForced) {
 
 TEST(CatalogueRun, InfoPrintsTheRecordOrSaysThereIsNone) {
   ViewerRun run;
-  SauceFields f;
-  f.title = "Harbour at dusk";
-  f.author = "oxbrine";
-  f.group = "QOR";
-  f.date = "19961224";
+  SauceFields f = HarbourRecord();
   f.file_size = 13;
-  f.type_info[1] = 142;
-  f.flags = 0x01;
-  f.type_info_string = "IBM VGA";
   f.comments = {"drawn for the \xFE kit"};
   run.WriteFile("SKY.ANS", WithSauce("\x1b[1;33mSKY\r\n", f));
   run.WriteFile("PLAIN.ANS", "plain\r\n");

@@ -24,6 +24,20 @@ struct SauceFields {
   char padding = ' ';  // what fills the rest of a string field: blanks or zeros
 };
 
+// A record with every field an artist's tools fill in: the strings, the font name, 142 lines and
+// the non-blink flag; each test sets the size, the comments and any other flags it needs.
+inline SauceFields HarbourRecord() {
+  SauceFields f;
+  f.title = "Harbour at dusk";
+  f.author = "oxbrine";
+  f.group = "QOR";
+  f.date = "19961224";
+  f.type_info[1] = 142;
+  f.flags = 0x01;
+  f.type_info_string = "IBM VGA";
+  return f;
+}
+
 // `art`, then 0x1A, the comment block when there are comments, and the 128-byte record.
 inline std::string WithSauce(std::string_view art, const SauceFields& f) {
   auto field = [&](std::string& out, const std::string& s, std::size_t width, char pad) {

@@ -13,16 +13,10 @@ using qorart::ReadSauce;
 using qorart::SauceRecord;
 
 TEST(Sauce, ReadsEveryFieldOfTheRecordAndItsComments) {
-  SauceFields f;
-  f.title = "Harbour at dusk";
-  f.author = "oxbrine";
-  f.group = "QOR";
-  f.date = "19961224";
+  SauceFields f = HarbourRecord();
   f.file_size = 0x01020304;
   f.type_info[0] = 80;
-  f.type_info[1] = 142;
   f.flags = 0x01 | (2 << 1) | (1 << 3);
-  f.type_info_string = "IBM VGA";
   f.comments = {"first comment line", "second"};
   const std::string art = "\x1b[0mart\r\n";
 
