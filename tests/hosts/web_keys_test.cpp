@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace pc {
 namespace {
@@ -105,18 +106,24 @@ TEST(PhysicalKeyByCode, EveryLetterDigitAndFunctionKeyHasItsKey) {
     code.push_back(static_cast<char>('A' + i));
     EXPECT_EQ(PhysicalKeyByCode(code), static_cast<SDL_Scancode>(SDL_SCANCODE_A + i)) << code;
   }
-  // The digits run 1 to 9 and then 0 on the keyboard, as the physical keys do.
-  const char* digits[] = {"Digit1", "Digit2", "Digit3", "Digit4", "Digit5",
-                          "Digit6", "Digit7", "Digit8", "Digit9", "Digit0"};
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(PhysicalKeyByCode(digits[i]), static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i))
-        << digits[i];
-  }
-  const char* functions[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
-                             "F7", "F8", "F9", "F10", "F11", "F12"};
-  for (int i = 0; i < 12; ++i) {
-    EXPECT_EQ(PhysicalKeyByCode(functions[i]), static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i))
-        << functions[i];
+  struct Run {
+    std::vector<const char*> codes;
+    SDL_Scancode first;  // the first code's key; the others follow it in order
+  };
+  const Run runs[] = {
+      // The digits run 1 to 9 and then 0 on the keyboard, as the physical keys do.
+      {{"Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9",
+        "Digit0"},
+       SDL_SCANCODE_1},
+      {{"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"},
+       SDL_SCANCODE_F1},
+  };
+  for (const Run& run : runs) {
+    for (std::size_t i = 0; i < run.codes.size(); ++i) {
+      EXPECT_EQ(PhysicalKeyByCode(run.codes[i]),
+                static_cast<SDL_Scancode>(run.first + static_cast<int>(i)))
+          << run.codes[i];
+    }
   }
 }
 
