@@ -136,6 +136,42 @@ std::string Joined(const std::vector<std::string>& screen) {
   return text;
 }
 
+// Writes `script` into the scratch directory, runs it at the pane's shell prompt, waits for the
+// viewer's menu and leaves it with Esc.
+testing::AssertionResult RunScriptThroughMenu(const Scratch& scratch, TmuxTerminal& terminal,
+                                              const std::string& script, const std::string& text) {
+  scratch.Write(script, text);
+  fs::permissions(scratch.directory() / script, fs::perms::owner_all);
+  terminal.Type(RunCommand(script));
+  terminal.Press("Enter");
+  if (!terminal.WaitFor(ShowsMenu)) {
+    return testing::AssertionFailure() << "no menu:\n" << Joined(terminal.Screen());
+  }
+  terminal.Press("Escape");
+  return testing::AssertionSuccess();
+}
+
+// Starts the viewer again in a pane that has run it before: the last run's files go, and its
+// screen, handed back, shows the menu too, so it is cleared first.
+testing::AssertionResult RestartViewerAtMenu(const Scratch& scratch, TmuxTerminal& terminal) {
+  for (const char* name : {"exit.txt", "stty.before", "stty.after"}) scratch.Remove(name);
+  terminal.Type("clear");
+  terminal.Press("Enter");
+  if (!terminal.WaitFor([](const auto& s) { return !Shows(s, "FILENAME.EXT"); })) {
+    return testing::AssertionFailure() << "the last run's menu stays:\n"
+                                       << Joined(terminal.Screen());
+  }
+  if (!StartViewerAtMenu(terminal)) return testing::AssertionFailure() << "no menu";
+  return testing::AssertionSuccess();
+}
+
+// The terminal's mode after the run is the one it had before, and there was one to compare.
+void ExpectModeKept(const Scratch& scratch) {
+  const std::string before = scratch.Read("stty.before");
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(scratch.Read("stty.after"), before);
+}
+
 // Line `line` (0-based) of a captured screen, trailing blanks dropped.
 std::string Line(const std::vector<std::string>& screen, std::size_t line) {
   std::string text = line < screen.size() ? screen[line] : std::string();
@@ -198,7 +234,7 @@ TEST(TerminalRun, MenuDisplaysAndTheVersionLineAtThePrompt) {
   // Esc: the version and credit lines stay, the shell's prompt below them.
   terminal.Press("Escape");
   EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
-  EXPECT_EQ(scratch.Read("stty.after"), scratch.Read("stty.before"));
+  ExpectModeKept(scratch);
   ASSERT_TRUE(
       terminal.WaitFor([](const auto& s) { return Shows(s, kCreditLine) && Shows(s, "$"); }));
   screen = terminal.Screen();
@@ -281,12 +317,7 @@ TEST(TerminalRun, EveryWayOutPutsTheTerminalBackAsItWas) {
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    for (const char* name : {"exit.txt", "stty.before", "stty.after"}) scratch.Remove(name);
-    // The last run's screen, handed back, shows the menu too: it goes first.
-    terminal.Type("clear");
-    terminal.Press("Enter");
-    ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return !Shows(s, "FILENAME.EXT"); }));
-    ASSERT_TRUE(StartViewerAtMenu(terminal)) << "no menu";
+    ASSERT_TRUE(RestartViewerAtMenu(scratch, terminal));
     const auto pid = terminal.ChildProcess("qorview");
     ASSERT_TRUE(pid.has_value());
     if (way.signal != 0) {
@@ -294,9 +325,7 @@ TEST(TerminalRun, EveryWayOutPutsTheTerminalBackAsItWas) {
     }
     for (const char* key : way.keys) terminal.Press(key);
     EXPECT_EQ(scratch.Read("exit.txt"), way.exit);
-    const std::string before = scratch.Read("stty.before");
-    EXPECT_FALSE(before.empty());
-    EXPECT_EQ(scratch.Read("stty.after"), before);
+    ExpectModeKept(scratch);
     EXPECT_TRUE(terminal.WaitFor([&](const std::vector<std::string>& s) {
       return std::all_of(way.shown.begin(), way.shown.end(),
                          [&](const char* text) { return Shows(s, text); });
@@ -317,9 +346,7 @@ TEST(TerminalRun, AnExceptionThatEscapesTheProgramStillPutsTheTerminalBack) {
       << "no demo";
   terminal.Press("t");
   EXPECT_EQ(scratch.Read("exit.txt"), "exit=134\n");  // SIGABRT
-  const std::string before = scratch.Read("stty.before");
-  EXPECT_FALSE(before.empty());
-  EXPECT_EQ(scratch.Read("stty.after"), before);
+  ExpectModeKept(scratch);
   EXPECT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "a fault in the program"); }));
 }
 
@@ -412,9 +439,7 @@ TEST(TerminalRun, ACatalogueThatNeverOpensOrNeverEndsStillLetsTheUserOut) {
       if (way.key != nullptr) terminal.Press(way.key);
     }
     EXPECT_EQ(scratch.Read("exit.txt"), way.exit);
-    const std::string before = scratch.Read("stty.before");
-    EXPECT_FALSE(before.empty());
-    EXPECT_EQ(scratch.Read("stty.after"), before);
+    ExpectModeKept(scratch);
     EXPECT_TRUE(terminal.WaitFor([&](const auto& s) { return Shows(s, way.shown); }))
         << Joined(terminal.Screen());
   }
@@ -423,17 +448,13 @@ TEST(TerminalRun, ACatalogueThatNeverOpensOrNeverEndsStillLetsTheUserOut) {
 TEST(TerminalRun, ADisplayNobodyAnswersLeavesTheViewerInTheTerminal) {
   REQUIRE_TMUX();
   Scratch scratch;
-  scratch.Write("unreachable.sh", "#!/bin/sh\nexec env -u WAYLAND_DISPLAY -u QOR_HOST DISPLAY=" +
-                                      host_test::UnusedDisplay() + " '" + QORVIEW_BINARY + "'\n");
-  fs::permissions(scratch.directory() / "unreachable.sh", fs::perms::owner_all);
   TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
   ASSERT_TRUE(terminal.is_running());
-  terminal.Type(RunCommand("unreachable.sh"));
-  terminal.Press("Enter");
-  ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << Joined(terminal.Screen());
-  terminal.Press("Escape");
+  ASSERT_TRUE(RunScriptThroughMenu(scratch, terminal, "unreachable.sh",
+                                   "#!/bin/sh\nexec env -u WAYLAND_DISPLAY -u QOR_HOST DISPLAY=" +
+                                       host_test::UnusedDisplay() + " '" + QORVIEW_BINARY + "'\n"));
   EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
-  EXPECT_EQ(scratch.Read("stty.after"), scratch.Read("stty.before"));
+  ExpectModeKept(scratch);
 }
 
 TEST(TerminalRun, ASignalTheViewerDoesNotTakePutsTheTerminalBackThenTakesItsCourse) {
@@ -452,11 +473,7 @@ TEST(TerminalRun, ASignalTheViewerDoesNotTakePutsTheTerminalBackThenTakesItsCour
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    for (const char* name : {"exit.txt", "stty.before", "stty.after"}) scratch.Remove(name);
-    terminal.Type("clear");
-    terminal.Press("Enter");
-    ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return !Shows(s, "FILENAME.EXT"); }));
-    ASSERT_TRUE(StartViewerAtMenu(terminal)) << "no menu";
+    ASSERT_TRUE(RestartViewerAtMenu(scratch, terminal));
     const auto pid = terminal.ChildProcess("qorview");
     ASSERT_TRUE(pid.has_value());
     ASSERT_EQ(kill(*pid, way.signal), 0);
@@ -467,9 +484,7 @@ TEST(TerminalRun, ASignalTheViewerDoesNotTakePutsTheTerminalBackThenTakesItsCour
     if (way.signal == SIGSEGV || way.signal == SIGBUS || way.signal == SIGFPE) status = 1;
 #endif
     EXPECT_EQ(scratch.Read("exit.txt"), "exit=" + std::to_string(status) + "\n");
-    const std::string before = scratch.Read("stty.before");
-    EXPECT_FALSE(before.empty());
-    EXPECT_EQ(scratch.Read("stty.after"), before);
+    ExpectModeKept(scratch);
     // The program's screen is left: the shell's own is back with its prompt, the menu gone.
     EXPECT_TRUE(terminal.WaitFor([](const auto& s) {
       return !Shows(s, "FILENAME.EXT") && Shows(s, "$");
@@ -483,15 +498,11 @@ TEST(TerminalRun, AReaderThatHasGoneIsNoReasonToFail) {
   TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
   ASSERT_TRUE(terminal.is_running());
   // The screen handed back goes into a pipe whose reader has already ended.
-  scratch.Write("piped.sh",
-                "#!/bin/bash\n./qorview.sh | true; echo \"exit=${PIPESTATUS[0]}\" > piped.txt\n");
-  fs::permissions(scratch.directory() / "piped.sh", fs::perms::owner_all);
-  terminal.Type(RunCommand("piped.sh"));
-  terminal.Press("Enter");
-  ASSERT_TRUE(terminal.WaitFor(ShowsMenu)) << Joined(terminal.Screen());
-  terminal.Press("Escape");
+  ASSERT_TRUE(RunScriptThroughMenu(
+      scratch, terminal, "piped.sh",
+      "#!/bin/bash\n./qorview.sh | true; echo \"exit=${PIPESTATUS[0]}\" > piped.txt\n"));
   EXPECT_EQ(scratch.Read("piped.txt"), "exit=0\n");
-  EXPECT_EQ(scratch.Read("stty.after"), scratch.Read("stty.before"));
+  ExpectModeKept(scratch);
 }
 
 TEST(TerminalRun, ATerminalThatCannotMoveTheCursorIsRefusedWithAMessage) {
@@ -502,7 +513,7 @@ TEST(TerminalRun, ATerminalThatCannotMoveTheCursorIsRefusedWithAMessage) {
   terminal.Type(kRunViewer);
   terminal.Press("Enter");
   EXPECT_EQ(scratch.Read("exit.txt"), "exit=1\n");
-  EXPECT_EQ(scratch.Read("stty.after"), scratch.Read("stty.before"));
+  ExpectModeKept(scratch);
   EXPECT_TRUE(terminal.WaitFor([](const auto& s) {
     return Shows(s, "qorview: the terminal type 'dumb' cannot move the cursor");
   })) << Joined(terminal.Screen());
