@@ -17,6 +17,7 @@
 
 #include "pc/console/dos_output.h"
 #include "pc/vga.h"
+#include "tests/console/console_state.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ struct Stop {};
 
 struct Outcome {
   std::vector<std::size_t> checks;  // a fingerprint of what each keyboard check saw
-  std::vector<std::uint8_t> memory;
-  pc::BiosVideoData bios;
-  std::uint16_t crtc_cursor = 0;
-  std::uint8_t carpos = 0;
-  std::uint8_t attribute = 0;
-  bool wrap_on = false;
-  pc::AnsiParser::State state = pc::AnsiParser::State::kText;
+  console_test::ConsoleState state;
 };
 
 class Lcg {
@@ -84,14 +79,7 @@ Outcome Run(const std::uint8_t* setup, std::span<const std::uint8_t> bytes, bool
     }
   } catch (const Stop&) {
   }
-  auto memory = vga.text_memory();
-  out.memory.assign(memory.begin(), memory.end());
-  out.bios = vga.bios();
-  out.crtc_cursor = vga.crtc().cursor_location;
-  out.carpos = console.carpos();
-  out.attribute = console.driver().attribute();
-  out.wrap_on = console.driver().is_wrap_on();
-  out.state = console.driver().parser_state();
+  out.state = console_test::TakeConsoleState(vga, console);
   return out;
 }
 
@@ -102,12 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::span<const std::uint8_t> bytes(data + 4, size - 4);
   Outcome one = Run(data, bytes, false);
   Outcome runs = Run(data, bytes, true);
-  bool same = one.checks == runs.checks && one.memory == runs.memory &&
-              one.bios.cursor == runs.bios.cursor && one.crtc_cursor == runs.crtc_cursor &&
-              one.carpos == runs.carpos && one.attribute == runs.attribute &&
-              one.wrap_on == runs.wrap_on && one.state == runs.state &&
-              one.bios.video_mode == runs.bios.video_mode &&
-              one.bios.rows_minus_one == runs.bios.rows_minus_one;
+  bool same = one.checks == runs.checks &&
+              console_test::ConsoleStateDifferences(runs.state, one.state).empty();
   if (!same) std::abort();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "pc/console/dos_output.h"
 #include "pc/vga.h"
 #include "tests/console/case_file.h"
+#include "tests/console/console_state.h"
 
 namespace console_test {
 namespace {
@@ -90,20 +91,6 @@ std::string Normalise(const std::string& s) {
   return out;
 }
 
-const char* StateName(pc::AnsiParser::State s) {
-  switch (s) {
-    case pc::AnsiParser::State::kText:
-      return "text";
-    case pc::AnsiParser::State::kEscape:
-      return "escape";
-    case pc::AnsiParser::State::kParameters:
-      return "parameters";
-    case pc::AnsiParser::State::kString:
-      return "string";
-  }
-  return "?";
-}
-
 std::string Show(std::uint8_t c) {
   char buf[8];
   if (c >= 0x20 && c < 0x7F) {
@@ -172,13 +159,7 @@ void RunBiosAction(const Action& a, pc::Vga& vga) {
 
 // Everything a case's bytes leave behind, and what each keyboard check saw.
 struct Outcome {
-  std::vector<std::uint8_t> memory;
-  pc::BiosVideoData bios;
-  std::uint16_t crtc_cursor = 0;
-  int carpos = 0;
-  int attribute = 0;
-  bool wrap_on = false;
-  std::string parser_state;
+  ConsoleState state;
   std::vector<std::string> checks;  // column, count and screen at each check
 };
 
@@ -208,14 +189,7 @@ Outcome RunPushes(const Case& c, bool as_writes) {
       for (std::uint8_t b : bytes) c.raw ? console.driver().Write(b) : console.PutChar(b);
     }
   }
-  auto memory = vga.text_memory();
-  out.memory.assign(memory.begin(), memory.end());
-  out.bios = vga.bios();
-  out.crtc_cursor = vga.crtc().cursor_location;
-  out.carpos = console.carpos();
-  out.attribute = console.driver().attribute();
-  out.wrap_on = console.driver().is_wrap_on();
-  out.parser_state = StateName(console.driver().parser_state());
+  out.state = TakeConsoleState(vga, console);
   return out;
 }
 
@@ -226,18 +200,7 @@ TEST_P(ConsoleCase, WritesAsByteByByte) {
   Outcome bytes = RunPushes(c, false);
   Outcome writes = RunPushes(c, true);
   EXPECT_EQ(writes.checks, bytes.checks) << "keyboard checks (column, count, screen)";
-  EXPECT_EQ(writes.bios.cursor, bytes.bios.cursor) << "BIOS cursors";
-  EXPECT_EQ(writes.crtc_cursor, bytes.crtc_cursor) << "CRTC cursor location";
-  EXPECT_EQ(writes.carpos, bytes.carpos) << "DOS column count";
-  EXPECT_EQ(writes.attribute, bytes.attribute);
-  EXPECT_EQ(writes.wrap_on, bytes.wrap_on);
-  EXPECT_EQ(writes.parser_state, bytes.parser_state);
-  EXPECT_EQ(writes.bios.rows_minus_one, bytes.bios.rows_minus_one);
-  EXPECT_EQ(writes.bios.video_mode, bytes.bios.video_mode);
-  auto [w, b] = std::mismatch(writes.memory.begin(), writes.memory.end(), bytes.memory.begin());
-  EXPECT_TRUE(w == writes.memory.end())
-      << "screen memory differs first at offset " << (w - writes.memory.begin()) << ": " << Hex(*w)
-      << ", byte by byte " << Hex(*b);
+  EXPECT_EQ(ConsoleStateDifferences(writes.state, bytes.state), std::vector<std::string>{});
 }
 
 TEST_P(ConsoleCase, Runs) {
