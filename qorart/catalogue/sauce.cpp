@@ -110,25 +110,18 @@ std::vector<std::string> SauceRecord::FlagNames() const {
   bool is_text = (data_type == 1 && file_type <= 2) || data_type == 5;
   if (!is_text) return names;
   if ((flags & 0x01) != 0) names.push_back("ice colours");
-  switch ((flags >> 1) & 0x03) {
-    case 1:
-      names.push_back("letter spacing 8");
-      break;
-    case 2:
-      names.push_back("letter spacing 9");
-      break;
-    default:
-      break;
-  }
-  switch ((flags >> 3) & 0x03) {
-    case 1:
-      names.push_back("aspect legacy");
-      break;
-    case 2:
-      names.push_back("aspect square");
-      break;
-    default:
-      break;
+  // Two two-bit fields, letter spacing in bits 1-2 and the aspect in bits 3-4: 1 and 2 name a
+  // choice, 0 leaves it open and 3 is reserved.
+  struct TwoBitField {
+    int shift;
+    const char* choices[4];
+  };
+  static constexpr TwoBitField kFields[] = {
+      {1, {nullptr, "letter spacing 8", "letter spacing 9", nullptr}},
+      {3, {nullptr, "aspect legacy", "aspect square", nullptr}},
+  };
+  for (const TwoBitField& field : kFields) {
+    if (const char* name = field.choices[(flags >> field.shift) & 0x03]) names.push_back(name);
   }
   return names;
 }

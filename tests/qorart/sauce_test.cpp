@@ -98,7 +98,8 @@ TEST(Sauce, TypeNamesDatesAndFlagsInWords) {
   const std::vector<Case> cases = {
       {1, 0, 0x00, "20261224", "Character/ASCII", "2026-12-24", {}},
       {1, 2, 0x12, "1996", "Character/ANSiMation", "1996", {"letter spacing 8", "aspect square"}},
-      {1, 8, 0x01, "", "Character/TundraDraw", "", {}},  // flags only for shown text types
+      {1, 8, 0x01, "", "Character/TundraDraw", "", {}},          // flags only for shown text types
+      {1, 0, 0x1F, "", "Character/ASCII", "", {"ice colours"}},  // 3 in a two-bit field: reserved
       {1, 99, 0x00, "", "Character/99", "", {}},
       {2, 10, 0x01, "19xx0101", "Bitmap/PNG", "19xx0101", {}},
       {5, 0, 0x01, "", "BinaryText/0", "", {"ice colours"}},
