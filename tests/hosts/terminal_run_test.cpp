@@ -172,6 +172,12 @@ void ExpectModeKept(const Scratch& scratch) {
   EXPECT_EQ(scratch.Read("stty.after"), before);
 }
 
+// The run of RunCommand ended with `exit`, the terminal's mode put back.
+void ExpectRunEnded(const Scratch& scratch, const std::string& exit) {
+  EXPECT_EQ(scratch.Read("exit.txt"), exit);
+  ExpectModeKept(scratch);
+}
+
 // Line `line` (0-based) of a captured screen, trailing blanks dropped.
 std::string Line(const std::vector<std::string>& screen, std::size_t line) {
   std::string text = line < screen.size() ? screen[line] : std::string();
@@ -233,8 +239,7 @@ TEST(TerminalRun, MenuDisplaysAndTheVersionLineAtThePrompt) {
 
   // Esc: the version and credit lines stay, the shell's prompt below them.
   terminal.Press("Escape");
-  EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
-  ExpectModeKept(scratch);
+  ExpectRunEnded(scratch, "exit=0\n");
   ASSERT_TRUE(
       terminal.WaitFor([](const auto& s) { return Shows(s, kCreditLine) && Shows(s, "$"); }));
   screen = terminal.Screen();
@@ -324,8 +329,7 @@ TEST(TerminalRun, EveryWayOutPutsTheTerminalBackAsItWas) {
       ASSERT_EQ(kill(*pid, way.signal), 0);
     }
     for (const char* key : way.keys) terminal.Press(key);
-    EXPECT_EQ(scratch.Read("exit.txt"), way.exit);
-    ExpectModeKept(scratch);
+    ExpectRunEnded(scratch, way.exit);
     EXPECT_TRUE(terminal.WaitFor([&](const std::vector<std::string>& s) {
       return std::all_of(way.shown.begin(), way.shown.end(),
                          [&](const char* text) { return Shows(s, text); });
@@ -345,8 +349,7 @@ TEST(TerminalRun, AnExceptionThatEscapesTheProgramStillPutsTheTerminalBack) {
   ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "terminal demo:"); }))
       << "no demo";
   terminal.Press("t");
-  EXPECT_EQ(scratch.Read("exit.txt"), "exit=134\n");  // SIGABRT
-  ExpectModeKept(scratch);
+  ExpectRunEnded(scratch, "exit=134\n");  // SIGABRT
   EXPECT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "a fault in the program"); }));
 }
 
@@ -438,8 +441,7 @@ TEST(TerminalRun, ACatalogueThatNeverOpensOrNeverEndsStillLetsTheUserOut) {
       }
       if (way.key != nullptr) terminal.Press(way.key);
     }
-    EXPECT_EQ(scratch.Read("exit.txt"), way.exit);
-    ExpectModeKept(scratch);
+    ExpectRunEnded(scratch, way.exit);
     EXPECT_TRUE(terminal.WaitFor([&](const auto& s) { return Shows(s, way.shown); }))
         << Joined(terminal.Screen());
   }
@@ -453,8 +455,7 @@ TEST(TerminalRun, ADisplayNobodyAnswersLeavesTheViewerInTheTerminal) {
   ASSERT_TRUE(RunScriptThroughMenu(scratch, terminal, "unreachable.sh",
                                    "#!/bin/sh\nexec env -u WAYLAND_DISPLAY -u QOR_HOST DISPLAY=" +
                                        host_test::UnusedDisplay() + " '" + QORVIEW_BINARY + "'\n"));
-  EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
-  ExpectModeKept(scratch);
+  ExpectRunEnded(scratch, "exit=0\n");
 }
 
 TEST(TerminalRun, ASignalTheViewerDoesNotTakePutsTheTerminalBackThenTakesItsCourse) {
@@ -483,8 +484,7 @@ TEST(TerminalRun, ASignalTheViewerDoesNotTakePutsTheTerminalBackThenTakesItsCour
 #if QOR_SANITIZED
     if (way.signal == SIGSEGV || way.signal == SIGBUS || way.signal == SIGFPE) status = 1;
 #endif
-    EXPECT_EQ(scratch.Read("exit.txt"), "exit=" + std::to_string(status) + "\n");
-    ExpectModeKept(scratch);
+    ExpectRunEnded(scratch, "exit=" + std::to_string(status) + "\n");
     // The program's screen is left: the shell's own is back with its prompt, the menu gone.
     EXPECT_TRUE(terminal.WaitFor([](const auto& s) {
       return !Shows(s, "FILENAME.EXT") && Shows(s, "$");
@@ -512,8 +512,7 @@ TEST(TerminalRun, ATerminalThatCannotMoveTheCursorIsRefusedWithAMessage) {
   ASSERT_TRUE(terminal.is_running());
   terminal.Type(kRunViewer);
   terminal.Press("Enter");
-  EXPECT_EQ(scratch.Read("exit.txt"), "exit=1\n");
-  ExpectModeKept(scratch);
+  ExpectRunEnded(scratch, "exit=1\n");
   EXPECT_TRUE(terminal.WaitFor([](const auto& s) {
     return Shows(s, "qorview: the terminal type 'dumb' cannot move the cursor");
   })) << Joined(terminal.Screen());
