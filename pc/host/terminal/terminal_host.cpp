@@ -69,6 +69,7 @@
 #include "pc/host/history_view.h"
 #include "pc/host/hosts.h"
 #include "pc/host/live_host.h"
+#include "pc/host/retrace_gate.h"
 #include "pc/host/screen_echo.h"
 #include "pc/host/terminal/terminal_keys.h"
 #include "pc/host/terminal/terminal_layout.h"
@@ -239,8 +240,7 @@ class TerminalHost final : public LiveHost {
   bool is_graphics_note_shown_ = false;
   int cursor_visibility_ = -1;  // as given to curs_set, -1 before the first
   int cursor_line_ = -1, cursor_column_ = -1;
-  std::uint64_t checked_frame_ = kNever;
-  bool is_check_due_ = false;
+  RetraceGate gate_;
 
   // Colour pairs by (foreground, background); pair 0 is the terminal's own colours.
   std::unordered_map<std::uint64_t, int> pairs_;
@@ -522,23 +522,16 @@ void TerminalHost::FollowTerminalSize() {
 
 void TerminalHost::Invalidate() {
   is_drawn_ = false;
-  checked_frame_ = kNever;
+  gate_.Reopen();
   clearok(curscr, TRUE);
 }
 
 void TerminalHost::Refresh() {
-  const std::uint64_t frame = Retrace::FrameAt(now_us());
-  if (frame == checked_frame_) {
-    is_check_due_ = true;  // one look per retrace
-    return;
-  }
-  checked_frame_ = frame;
-  is_check_due_ = false;
-  Draw();
+  if (gate_.Open(now_us())) Draw();
 }
 
 std::uint64_t TerminalHost::NextOwnWakeUs() const {
-  return is_check_due_ ? Retrace::FrameStartUs(checked_frame_ + 1) : kNever;
+  return gate_.NextWakeUs();
 }
 
 void TerminalHost::ReturnToLive() {
@@ -549,7 +542,7 @@ void TerminalHost::ReturnToLive() {
 
 void TerminalHost::AfterHistoryMove() {
   is_drawn_ = false;  // the mark's cells too
-  checked_frame_ = kNever;
+  gate_.Reopen();
   Refresh();
 }
 

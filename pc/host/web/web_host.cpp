@@ -36,9 +36,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,9 +46,10 @@
 #include "pc/host/history_view.h"
 #include "pc/host/hosts.h"
 #include "pc/host/live_host.h"
+#include "pc/host/retrace_gate.h"
 #include "pc/host/screen_echo.h"
 #include "pc/host/web/web_keys.h"
-#include "pc/host/window/picture_state.h"
+#include "pc/host/window/picture_check.h"
 #include "pc/host/window/window_geometry.h"
 #include "pc/machine.h"
 #include "pc/retrace.h"
@@ -90,7 +91,6 @@ namespace pc {
 
 namespace {
 
-constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 // DOS's keyboard check during output comes with every character; the keys are looked at no
 // more often than this.
 constexpr std::uint64_t kPeekIntervalUs = 10'000;
@@ -135,7 +135,7 @@ class WebHost final : public LiveHost {
                  static_cast<double>(now_us()) / 1000);
   }
   void Finish(int exit_code) override {
-    checked_frame_ = kNever;  // the last picture is shown whatever the retrace
+    gate_.Reopen();  // the last picture is shown whatever the retrace
     Refresh();
     hand_back_.Write(pc_->vga());
     QorPageFinished(exit_code);
@@ -167,9 +167,7 @@ class WebHost final : public LiveHost {
     last_turn_us_ = now_us();
   }
   std::uint64_t NextOwnWakeUs() const override {
-    std::uint64_t t = phase_change_us_;
-    if (is_check_due_) t = std::min(t, Retrace::FrameStartUs(checked_frame_ + 1));
-    return t;
+    return std::min(picture_.phase_change_us(), gate_.NextWakeUs());
   }
   void KeyWanted(KeyDemand /*demand*/) override { QorPageKeyWanted(); }
 
@@ -221,29 +219,18 @@ class WebHost final : public LiveHost {
   }
 
   void Refresh() {
-    const std::uint64_t frame = Retrace::FrameAt(now_us());
-    if (frame == checked_frame_) {
-      is_check_due_ = true;  // one picture per retrace
-      return;
-    }
-    checked_frame_ = frame;
-    is_check_due_ = false;
+    const auto frame = gate_.Open(now_us());
+    if (!frame) return;
     const Vga& vga = history_view_.Shown(pc_->vga());
     ShowViewNote();
-    next_state_.Capture(vga, frame);
-    auto phase_frame = next_state_.NextPhaseChange(frame);
-    phase_change_us_ = phase_frame ? Retrace::FrameStartUs(*phase_frame) : kNever;
-    if (next_state_ == state_) return;
-    std::swap(state_, next_state_);
-    ComposeFrame(vga, frame, composed_);
-    if (composed_ == shown_) return;
-    std::swap(shown_, composed_);
-    ToRgba(shown_, rgba_);
-    QorPageShowFrame(rgba_.data(), shown_.width, shown_.height);
+    if (!picture_.Look(vga, *frame)) return;
+    const Image& shown = picture_.shown();
+    ToRgba(shown, rgba_);
+    QorPageShowFrame(rgba_.data(), shown.width, shown.height);
   }
 
   void AfterHistoryMove() {
-    checked_frame_ = kNever;  // the picture changed without a retrace
+    gate_.Reopen();  // the picture changed without a retrace
     Refresh();
   }
 
@@ -257,8 +244,7 @@ class WebHost final : public LiveHost {
 
   void RefreshIfDue() {
     const std::uint64_t now = now_us();
-    if ((is_check_due_ && Retrace::FrameAt(now) != checked_frame_) || now >= phase_change_us_)
-      Refresh();
+    if (gate_.IsDue(now) || now >= picture_.phase_change_us()) Refresh();
   }
 
   void SaveScreen() {
@@ -270,14 +256,9 @@ class WebHost final : public LiveHost {
   }
 
   std::uint64_t last_turn_us_ = 0;
-  PictureState state_;
-  PictureState next_state_;
-  Image shown_;
-  Image composed_;
+  RetraceGate gate_;
+  PictureCheck picture_;
   std::vector<std::uint8_t> rgba_;
-  std::uint64_t checked_frame_ = kNever;
-  bool is_check_due_ = false;
-  std::uint64_t phase_change_us_ = kNever;
   HistoryView history_view_;
   std::string view_note_;
   HandBack hand_back_;

@@ -58,8 +58,9 @@
 #include "pc/host/history_view.h"
 #include "pc/host/hosts.h"
 #include "pc/host/live_host.h"
+#include "pc/host/retrace_gate.h"
 #include "pc/host/screen_echo.h"
-#include "pc/host/window/picture_state.h"
+#include "pc/host/window/picture_check.h"
 #include "pc/host/window/renderer_choice.h"
 #include "pc/host/window/screenshot_places.h"
 #include "pc/host/window/video_driver.h"
@@ -234,14 +235,9 @@ class WindowHost final : public LiveHost {
   Uint32 texture_format_ = SDL_PIXELFORMAT_ARGB8888;
   std::vector<std::uint32_t> pixels_;
 
-  // The picture: the composer's inputs last seen, the frame on the screen.
-  PictureState state_;
-  PictureState next_state_;
-  Image shown_;
-  Image composed_;
-  std::uint64_t checked_frame_ = kNever;
-  bool is_check_due_ = false;  // a look at the picture waits for the next retrace
-  std::uint64_t phase_change_us_ = kNever;
+  // The picture: one look per retrace, the composer's inputs last seen, the frame on the screen.
+  RetraceGate gate_;
+  PictureCheck picture_;
 
   // Keys: the key press text input belongs to.
   bool is_text_blocked_ = false;           // the key held types no text (Ctrl+C, Enter...)
@@ -519,37 +515,22 @@ void WindowHost::WaitForEvent(int timeout_ms) {
 }
 
 std::uint64_t WindowHost::NextOwnWakeUs() const {
-  std::uint64_t t = std::min(phase_change_us_, title_reset_us_);
-  if (is_check_due_) t = std::min(t, Retrace::FrameStartUs(checked_frame_ + 1));
-  return t;
+  return std::min({picture_.phase_change_us(), title_reset_us_, gate_.NextWakeUs()});
 }
 
 void WindowHost::Refresh() {
-  const std::uint64_t frame = Retrace::FrameAt(now_us());
-  if (frame == checked_frame_) {
-    is_check_due_ = true;  // one picture per retrace
-    return;
-  }
-  checked_frame_ = frame;
-  is_check_due_ = false;
+  const auto frame = gate_.Open(now_us());
+  if (!frame) return;
   const Vga& vga = history_view_.Shown(pc_->vga());
   ShowTitle();
-  next_state_.Capture(vga, frame);
-  auto phase_frame = next_state_.NextPhaseChange(frame);
-  phase_change_us_ = phase_frame ? Retrace::FrameStartUs(*phase_frame) : kNever;
-  if (next_state_ == state_) return;
-  std::swap(state_, next_state_);
-  ComposeFrame(vga, frame, composed_);
-  if (composed_ == shown_) return;
-  std::swap(shown_, composed_);
+  if (!picture_.Look(vga, *frame)) return;
   is_source_stale_ = true;
   Draw();
 }
 
 void WindowHost::RefreshIfDue() {
   const std::uint64_t now = now_us();
-  if ((is_check_due_ && Retrace::FrameAt(now) != checked_frame_) || now >= phase_change_us_)
-    Refresh();
+  if (gate_.IsDue(now) || now >= picture_.phase_change_us()) Refresh();
   if (now >= title_reset_us_) {
     title_reset_us_ = kNever;
     title_.clear();
@@ -558,7 +539,7 @@ void WindowHost::RefreshIfDue() {
 }
 
 void WindowHost::AfterHistoryMove() {
-  checked_frame_ = kNever;  // the picture changed without a retrace
+  gate_.Reopen();  // the picture changed without a retrace
   Refresh();
   ShowTitle();
 }
@@ -574,8 +555,9 @@ void WindowHost::ShowTitle() {
 
 void WindowHost::Draw() {
   is_redraw_needed_ = false;
-  if (renderer_ == nullptr || shown_.width == 0) return;
-  const Size source{shown_.width, shown_.height};
+  const Image& shown = picture_.shown();
+  if (renderer_ == nullptr || shown.width == 0) return;
+  const Size source{shown.width, shown.height};
   if (source_ == nullptr || source_size_ != source) {
     if (source_ != nullptr) SDL_DestroyTexture(source_);
     source_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_STREAMING, source.w,
@@ -588,7 +570,7 @@ void WindowHost::Draw() {
   }
   if (is_source_stale_) {
     pixels_.resize(static_cast<std::size_t>(source.w) * source.h);
-    SDL_ConvertPixels(source.w, source.h, SDL_PIXELFORMAT_RGB24, shown_.rgb.data(), source.w * 3,
+    SDL_ConvertPixels(source.w, source.h, SDL_PIXELFORMAT_RGB24, shown.rgb.data(), source.w * 3,
                       texture_format_, pixels_.data(), source.w * 4);
     SDL_UpdateTexture(source_, nullptr, pixels_.data(), source.w * 4);
     is_source_stale_ = false;
