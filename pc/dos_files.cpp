@@ -11,18 +11,11 @@
 #include <string>
 #include <utility>
 
+#include "pc/ascii_case.h"
+
 namespace pc {
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::string CurrentDirectory() {
   char buffer[4096];

@@ -2,18 +2,11 @@
 
 #include <array>
 
+#include "pc/ascii_case.h"
+
 namespace pc {
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 bool IsSet(const char* value) {
   return value != nullptr && *value != '\0';
