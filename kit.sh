@@ -17,17 +17,22 @@ packages=(build-essential cmake pkg-config libsdl2-dev libncurses-dev libpng-dev
           man-db desktop-file-utils appstream
           ansilove)
 
+# Installs the Debian packages named (none: nothing to do), as root or through sudo.
+install_packages() {
+  [ $# -eq 0 ] && return 0
+  echo "Installing: $*"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$@"
+}
+
 install_missing() {
   local missing=()
   for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+  install_packages "${missing[@]}"
 }
 
 # The web page's tools, each by the command it brings: Debian's Emscripten, and node with npm
@@ -40,12 +45,7 @@ install_commands() {
   for tool in "$@"; do
     command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+  install_packages "${missing[@]}"
 }
 
 # The page: the programs built with Emscripten into build-web/page, their converters those of the
