@@ -19,6 +19,7 @@ extern "C" {
 #include <vterm.h>
 }
 
+#include "bench/driver_alone.h"
 #include "bench/ratios.h"
 #include "bench/streams.h"
 #include "pc/console/dos_output.h"
@@ -63,15 +64,7 @@ void PutChar(benchmark::State& state, const char* stream) {
 }
 
 void Driver(benchmark::State& state, const char* stream) {
-  const auto& bytes = bench::Stream(stream);
-  pc::Vga vga;
-  pc::AnsiConsole driver(vga);
-  for (auto _ : state) {
-    driver.Write(bytes);
-    benchmark::DoNotOptimize(vga.text_memory().data());
-    benchmark::ClobberMemory();
-  }
-  SetBytes(state, bytes.size());
+  bench::TimeDriverAlone(state, bench::Stream(stream));
 }
 
 // The library is given 4 KB writes, as a terminal reads them from its device: it decodes a write

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/driver_alone.h"
 #include "bench/ratios.h"
 #include "bench/streams.h"
-#include "pc/console/ansi_console.h"
 #include "pc/host/headless/headless_host.h"
 #include "pc/machine.h"
 #include "pc/vga.h"
@@ -160,16 +160,7 @@ void Display(benchmark::State& state) {
 }
 
 void Driver(benchmark::State& state) {
-  const auto& bytes = DisplayBytes();
-  pc::Vga vga;
-  pc::AnsiConsole driver(vga);
-  for (auto _ : state) {
-    driver.Write(bytes);
-    benchmark::DoNotOptimize(vga.text_memory().data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(bytes.size()));
+  bench::TimeDriverAlone(state, DisplayBytes());
 }
 
 void CatalogueLoad(benchmark::State& state) {
