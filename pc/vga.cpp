@@ -130,9 +130,36 @@ void Vga::ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bot
   }
 }
 
-void Vga::KeepScrolledOffRow() {
-  if (history_ == nullptr || bios_.video_mode == 0x13) return;
-  KeepRow(bios_.active_page, 0);
+std::uint8_t* Vga::ActivePageCells() {
+  if (bios_.video_mode == 0x13) return nullptr;
+  std::size_t start = static_cast<std::size_t>(bios_.active_page & 7) * bios_.page_size;
+  std::size_t size = static_cast<std::size_t>(text_rows()) * bios_.columns * 2;
+  if (start != bios_.page_offset || start + size > text_memory_.size()) return nullptr;
+  return text_memory_.data() + start;
+}
+
+void Vga::ScrollActivePageUp(std::uint8_t fill) {
+  if (bios_.video_mode == 0x13) return;
+  // The rows of the active page move up from the page start at 0040:004E; the new last row is
+  // blank in `fill`, blink and bright included.
+  int rows = text_rows();
+  std::size_t row_bytes = static_cast<std::size_t>(bios_.columns) * 2;
+  std::size_t start = bios_.page_offset;
+  if (start + row_bytes * rows > text_memory_.size()) {
+    // A page that runs past the end of screen memory: the BIOS scroll wraps around it.
+    ScrollUp(1, fill, 0, 0, rows - 1, bios_.columns - 1);
+    return;
+  }
+  std::uint8_t* page = text_memory_.data() + start;
+  if (history_ != nullptr) KeepRow(bios_.active_page, 0);
+  std::memmove(page, page + row_bytes, row_bytes * (rows - 1));
+  std::uint8_t* last = page + row_bytes * (rows - 1);
+  // One blank cell, then the row doubled from what is already blank.
+  last[0] = ' ';
+  last[1] = fill;
+  for (std::size_t done = 2; done < row_bytes; done *= 2) {
+    std::memcpy(last + done, last, std::min(done, row_bytes - done));
+  }
 }
 
 void Vga::KeepRow(int page, int row) {

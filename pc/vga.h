@@ -123,13 +123,21 @@ class Vga {
   void Teletype(std::uint8_t character);
   void Load8x8Font();
 
+  // For the console driver, whose glyphs and scrolls are most of what text memory sees.
+  // The active page's cells as one block of text_rows() rows of bios().columns cells each, or
+  // nullptr in graphics modes and when the page does not lie whole inside screen memory at
+  // active page x page size (the driver then goes glyph by glyph through WriteCharacter). Valid
+  // until the next scroll, mode or page change, or look at text_memory() or visible_text().
+  std::uint8_t* ActivePageCells();
+  // The whole active page up by one row, as the driver scrolls text: the top row goes to the
+  // history, the new last row is blank in `fill`. A page that runs past the end of screen memory
+  // scrolls the BIOS way, wrapping around it.
+  void ScrollActivePageUp(std::uint8_t fill);
+
   // The history that keeps the rows scrolled off the top of the shown screen (text_history.h);
   // none until the machine gives one, and none in a copy made for looking back.
   void set_history(TextHistory* history) { history_ = history; }
   const TextHistory* history() const { return history_; }
-  // The row leaving the top of the shown page as the screen scrolls up by one; the console
-  // driver, which moves screen memory itself, calls this before it does.
-  void KeepScrolledOffRow();
   // The whole shown screen was blanked: the history starts anew.
   void StartHistoryAnew() {
     if (history_ != nullptr) history_->Clear();

@@ -56,19 +56,15 @@ std::size_t AnsiConsole::WriteGlyphRun(const std::uint8_t* bytes, std::size_t si
   std::size_t n =
       OrdinaryRunLength(bytes, std::min(size, static_cast<std::size_t>(last_column - column)));
   if (n == 0) return 0;
-  if (!vga_.is_graphics_mode()) {
-    auto memory = vga_.text_memory();
-    std::size_t at =
-        (static_cast<std::size_t>(page) * bios.page_size +
-         (static_cast<std::size_t>(row) * bios.columns + static_cast<std::size_t>(column)) * 2) %
-        memory.size();
-    if (at + 2 * n > memory.size()) return 0;
-    std::uint8_t* cell = memory.data() + at;
-    const std::uint8_t attribute = attribute_;  // not read again after every cell written
-    for (std::size_t i = 0; i < n; ++i) {
-      cell[2 * i] = bytes[i];
-      cell[2 * i + 1] = attribute;
-    }
+  // A cursor the program put below the last row has no cell in the page's block.
+  std::uint8_t* cells = vga_.ActivePageCells();
+  if (cells == nullptr || row >= bios.rows_minus_one + 1) return 0;
+  std::uint8_t* cell =
+      cells + (static_cast<std::size_t>(row) * bios.columns + static_cast<std::size_t>(column)) * 2;
+  const std::uint8_t attribute = attribute_;  // not read again after every cell written
+  for (std::size_t i = 0; i < n; ++i) {
+    cell[2 * i] = bytes[i];
+    cell[2 * i + 1] = attribute;
   }
   vga_.SetCursorPosition(page, column + static_cast<int>(n), row);
   return n;
@@ -91,33 +87,10 @@ void AnsiConsole::LineFeed(const Screen& s, int column) {
       vga_.Teletype(0x0A);
       return;
     }
-    ScrollText(s);
+    // In text modes the driver moves the rows of the active page up in screen memory itself.
+    vga_.ScrollActivePageUp(attribute_);
   }
   MoveTo(s, column, row);
-}
-
-void AnsiConsole::ScrollText(const Screen& s) {
-  // In text modes the driver moves the rows of the active page up in screen memory itself (from
-  // the page start at 0040:004E); the new last row is blank in the current attribute, blink and
-  // bright included.
-  std::size_t row_bytes = static_cast<std::size_t>(s.columns) * 2;
-  std::size_t start = vga_.bios().page_offset;
-  auto memory = vga_.text_memory();
-  if (s.rows < 1 || start + row_bytes * s.rows > memory.size()) {
-    // A page that runs past the end of screen memory: the BIOS scroll wraps around it.
-    vga_.ScrollUp(1, attribute_, 0, 0, s.rows - 1, s.columns - 1);
-    return;
-  }
-  std::uint8_t* page = memory.data() + start;
-  vga_.KeepScrolledOffRow();
-  std::memmove(page, page + row_bytes, row_bytes * (s.rows - 1));
-  std::uint8_t* last = page + row_bytes * (s.rows - 1);
-  // One blank cell, then the row doubled from what is already blank.
-  last[0] = ' ';
-  last[1] = attribute_;
-  for (std::size_t done = 2; done < row_bytes; done *= 2) {
-    std::memcpy(last + done, last, std::min(done, row_bytes - done));
-  }
 }
 
 void AnsiConsole::AfterLastColumn() {

@@ -94,7 +94,6 @@ class AnsiConsole {
   void MoveTo(const Screen& s, int column, int row) { vga_.SetCursorPosition(s.page, column, row); }
   // One row down from `s.row`, scrolling when it passes the last row.
   void LineFeed(const Screen& s, int column);
-  void ScrollText(const Screen& s);
   // The cursor was in the last column when a glyph was written there.
   void AfterLastColumn();
 
