@@ -140,7 +140,6 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
     position_ = other.position_;
-    blocks_read_ = other.blocks_read_;
     at_end_ = other.at_end_;
   }
   return *this;
@@ -199,7 +198,6 @@ bool DosFile::Fill(DosError& error) {
   }
   buffer_.resize(static_cast<std::size_t>(n));
   position_ = 0;
-  ++blocks_read_;
   if (n == 0) at_end_ = true;
   return n > 0;
 }

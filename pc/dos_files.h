@@ -40,7 +40,7 @@ using DosServicePoint = std::function<void()>;
 
 class DosFile {
  public:
-  static constexpr std::size_t kBufferBytes = 16384;
+  static constexpr std::size_t kBufferBytes = 65536;
   // How long a read waits on a device that has nothing yet before it calls the service point
   // again.
   static constexpr int kDeviceWaitMs = 20;
@@ -62,8 +62,7 @@ class DosFile {
   const std::string& name() const { return name_; }
 
   // The next byte without taking it, or -1 at the end of the file; `error` is set on a fault.
-  // Inline: a text file's reads take this way for every byte, and only every kBufferBytes-th
-  // needs the file system.
+  // Only every kBufferBytes-th needs the file system.
   int PeekByte(DosError& error) {
     if (position_ < buffer_.size()) [[likely]]
       return buffer_[position_];
@@ -84,9 +83,6 @@ class DosFile {
   }
   // Takes `n` of the Buffered bytes.
   void Skip(std::size_t n) { position_ += n; }
-  // How many blocks have been read so far: Buffered bytes of the same count come from the same
-  // block.
-  std::uint64_t blocks_read() const { return blocks_read_; }
   // Writes all bytes (INT 21h AH=40h); a short write is error 101.
   bool Write(std::span<const std::uint8_t> bytes, DosError& error);
   bool Write(std::string_view text, DosError& error);
@@ -109,7 +105,6 @@ class DosFile {
   std::string name_;
   std::vector<std::uint8_t> buffer_;
   std::size_t position_ = 0;
-  std::uint64_t blocks_read_ = 0;
   bool at_end_ = false;
 };
 

@@ -13,6 +13,23 @@ DosTextFile DosTextFile::Open(std::string_view name, DosError& error,
   return DosTextFile(DosFile::OpenRead(name, error, std::move(service_point)));
 }
 
+bool DosTextFile::FetchText(DosError& error) {
+  if (next_ != text_end_) return true;
+  if (block_ends_at_26_) return false;  // the 26 stays: the text ends there for every later read
+  // The block is used up: the file takes all of it and gives the next one.
+  file_.Skip(std::exchange(block_size_, 0));
+  next_ = text_end_ = nullptr;
+  std::span<const std::uint8_t> block = file_.Buffered(error);
+  if (block.empty() || error.code != 0) return false;
+  block_size_ = block.size();
+  next_ = block.data();
+  const void* end_of_text = std::memchr(next_, kEndOfText, block.size());
+  block_ends_at_26_ = end_of_text != nullptr;
+  text_end_ =
+      block_ends_at_26_ ? static_cast<const std::uint8_t*>(end_of_text) : next_ + block.size();
+  return next_ != text_end_;
+}
+
 std::string DosTextFile::ReadLine(DosError& error) {
   std::array<char, kMaxLine> characters;
   return std::string(characters.data(), ReadLine(characters, error));
@@ -20,41 +37,30 @@ std::string DosTextFile::ReadLine(DosError& error) {
 
 std::size_t DosTextFile::ReadLine(std::span<char, kMaxLine> line, DosError& error) {
   std::size_t length = 0;
-  for (;;) {
-    std::span<const std::uint8_t> block = file_.Buffered(error);
-    if (block.empty() || error.code != 0) return length;
-    // The line ends at a carriage return, the text at a 26 before it; the rest of a line past
-    // kMaxLine characters is skipped. Reading only moves on in a block, so its first 26 from
-    // where reading in it began is the first from here too.
-    if (file_.blocks_read() != end_of_text_block_) {
-      end_of_text_block_ = file_.blocks_read();
-      end_of_text_ =
-          static_cast<const std::uint8_t*>(std::memchr(block.data(), kEndOfText, block.size()));
-    }
-    std::size_t before_end = end_of_text_ != nullptr
-                                 ? static_cast<std::size_t>(end_of_text_ - block.data())
-                                 : block.size();
-    const auto* cr = static_cast<const std::uint8_t*>(std::memchr(block.data(), '\r', before_end));
-    const std::uint8_t* eot = cr == nullptr ? end_of_text_ : nullptr;
-    std::size_t text = cr != nullptr ? static_cast<std::size_t>(cr - block.data()) : before_end;
-    std::size_t kept = std::min(text, kMaxLine - length);
-    std::memcpy(line.data() + length, block.data(), kept);
+  // The line ends at a carriage return, or with the text; the rest of a line past kMaxLine
+  // characters is skipped.
+  while (FetchText(error)) {
+    const auto left = static_cast<std::size_t>(text_end_ - next_);
+    const auto* cr = static_cast<const std::uint8_t*>(std::memchr(next_, '\r', left));
+    const std::size_t text = cr != nullptr ? static_cast<std::size_t>(cr - next_) : left;
+    const std::size_t kept = std::min(text, kMaxLine - length);
+    std::memcpy(line.data() + length, next_, kept);
     length += kept;
-    if (eot != nullptr) {
-      file_.Skip(text);  // the 26 stays: the text ends there for every later read
-      return length;
-    }
+    next_ += text;
     if (cr != nullptr) {
-      file_.Skip(text + 1);
+      ++next_;
+      // One line feed right after the carriage return belongs to the line end.
+      if (FetchText(error) && *next_ == '\n') ++next_;
       break;
     }
-    file_.Skip(block.size());
   }
-  if (file_.PeekByte(error) == '\n') file_.Skip(1);
   return length;
 }
 
 bool DosTextFile::Close(DosError& error) {
+  next_ = text_end_ = nullptr;
+  block_size_ = 0;
+  block_ends_at_26_ = false;
   return file_.Close(error);
 }
 

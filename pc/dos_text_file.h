@@ -5,9 +5,10 @@
 // first: nothing after a 26 is ever read. A line ends at a carriage return; the line feed that
 // follows it belongs to the line end, while a lone line feed is an ordinary character. Lines are
 // read as the library's strings hold them: at most 255 characters, the rest of the line skipped.
-// Reading goes through the DOS file's buffer, a block at a time (a line is looked for in the block
-// as a whole), so a file of any length, or one that never ends, takes the same memory, and a read
-// allocates nothing.
+// Reading goes through the DOS file's buffer, a block at a time: the first 26 in a block is looked
+// for once, when the block comes, and a line is looked for in the block as a whole, so a byte read
+// costs a comparison and a file of any length, or one that never ends, takes the same memory, and
+// a read allocates nothing.
 
 #include <cstdint>
 #include <span>
@@ -37,27 +38,34 @@ class DosTextFile {
   // The same line into `line`; returns its length.
   std::size_t ReadLine(std::span<char, kMaxLine> line, DosError& error);
   // The next byte, line ends included; at the end of the text kEndOfText, without moving.
+  // Inline: the display reads every byte this way, and only the first one past a block needs
+  // the file.
   std::uint8_t ReadChar(DosError& error) {
-    int b = file_.PeekByte(error);
-    if (b < 0 || b == kEndOfText) return kEndOfText;
-    file_.Skip(1);
-    return static_cast<std::uint8_t>(b);
+    if (next_ != text_end_) [[likely]]
+      return *next_++;
+    return FetchText(error) ? *next_++ : kEndOfText;
   }
   // True at the end of the file or when the next byte is 26.
-  bool AtEnd(DosError& error) {
-    int b = file_.PeekByte(error);
-    return b < 0 || b == kEndOfText;
-  }
+  bool AtEnd(DosError& error) { return next_ == text_end_ && !FetchText(error); }
+  // True while bytes of the block being read are left before its end or its 26: reading them
+  // needs no file service, so it can neither fail nor reach a service point.
+  bool has_text_in_block() const { return next_ != text_end_; }
   bool Close(DosError& error);
 
  private:
   explicit DosTextFile(DosFile file) : file_(std::move(file)) {}
 
+  // Makes next_ to text_end_ the text that follows, fetching the next block when the one being
+  // read is used up; false at the end of the text (a 26, the end of the file, or a fault).
+  bool FetchText(DosError& error);
+
   DosFile file_;
-  // The first 26 of the block being read, looked for once a block (nullptr: none in it), from
-  // where reading in it began.
-  std::uint64_t end_of_text_block_ = ~std::uint64_t{0};
-  const std::uint8_t* end_of_text_ = nullptr;
+  // The text left in the block being read: from next_ up to its first 26 or its end. The block
+  // is the file's buffer, which keeps its place when the file is moved.
+  const std::uint8_t* next_ = nullptr;
+  const std::uint8_t* text_end_ = nullptr;
+  std::size_t block_size_ = 0;     // how many bytes the block being read has
+  bool block_ends_at_26_ = false;  // text_end_ is at a 26: the text ends there
 };
 
 }  // namespace pc

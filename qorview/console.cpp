@@ -145,13 +145,18 @@ std::uint8_t ReadTextLine(std::span<char, 255> characters, pc::CodeLocation wher
   return static_cast<std::uint8_t>(length);
 }
 
+// The error is looked at only where a read can fail: when the bytes of the block are used up.
 std::uint8_t ReadTextChar(pc::CodeLocation where) {
+  if (text_file.has_text_in_block()) [[likely]]
+    return text_file.ReadChar(read_error);
   std::uint8_t c = text_file.ReadChar(read_error);
   FailOn(read_error, where);
   return c;
 }
 
 bool AtEndOfText(pc::CodeLocation where) {
+  if (text_file.has_text_in_block()) [[likely]]
+    return false;
   bool at_end = text_file.AtEnd(read_error);
   FailOn(read_error, where);
   return at_end;

@@ -246,24 +246,37 @@ TEST_F(DosFilesTest, TextReadsByTheBlockGiveWhatByteByByteReadsGive) {
       {"Ctrl-Z inside a long line", filler(block - 10) + "\r" + filler(270) + "\x1A" + "x\r"},
       {"lone LFs and a CR LF CR", "a\nb\r\n\rc\n\r\n" + filler(2 * block) + "\r\n\r\n"},
       {"three blocks without a line end", filler(3 * block + 7)},
+      {"two whole blocks", filler(block - 2) + "\r\n" + filler(block)},
+      {"Ctrl-Z as a block's last byte, blocks after it",
+       filler(block - 1) + "\x1A" + filler(block)},
+      {"Ctrl-Z, then more than a block", "a\r\n\x1A" + filler(2 * block) + "\r\nb\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::ofstream("T.TXT", std::ios::binary) << c.bytes;
     std::vector<std::string> want = ModelLines(c.bytes);
+    // One service point before each block read: up to the one with the first 26, after which
+    // nothing is read; without a 26, every block of the file and the empty read that finds its
+    // end.
+    const std::string text = c.bytes.substr(0, c.bytes.find('\x1A'));
+    const int blocks =
+        static_cast<int>(text.size() < c.bytes.size() ? text.size() / block + 1
+                                                      : (text.size() + block - 1) / block + 1);
+    int calls = 0;
     DosError error;
-    DosTextFile file = DosTextFile::Open("T.TXT", error);
+    DosTextFile file = DosTextFile::Open("T.TXT", error, [&] { ++calls; });
     ASSERT_EQ(error.code, 0);
     std::vector<std::string> got;
     while (!file.AtEnd(error)) got.push_back(file.ReadLine(error));
     EXPECT_EQ(got, want);
     EXPECT_EQ(file.ReadChar(error), DosTextFile::kEndOfText);
     EXPECT_EQ(error.code, 0);
+    EXPECT_EQ(calls, blocks);
 
     // Two lines, then the rest byte by byte: every byte of the text after them, line ends
     // included, then 26 without moving.
-    DosTextFile again = DosTextFile::Open("T.TXT", error);
-    std::string text = c.bytes.substr(0, c.bytes.find('\x1A'));
+    calls = 0;
+    DosTextFile again = DosTextFile::Open("T.TXT", error, [&] { ++calls; });
     std::size_t at = 0;
     for (int i = 0; i < 2 && !again.AtEnd(error); ++i) {
       again.ReadLine(error);
@@ -275,6 +288,7 @@ TEST_F(DosFilesTest, TextReadsByTheBlockGiveWhatByteByByteReadsGive) {
     while (!again.AtEnd(error)) rest += static_cast<char>(again.ReadChar(error));
     EXPECT_EQ(rest, text.substr(at));
     EXPECT_EQ(again.ReadChar(error), DosTextFile::kEndOfText);
+    EXPECT_EQ(calls, blocks);
   }
 }
 
