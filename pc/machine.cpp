@@ -1,11 +1,9 @@
 #include "pc/machine.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "pc/console/dos_output.h"
 
@@ -141,12 +139,20 @@ void Pc::WaitMs(std::uint32_t ms) {
 }
 
 void Pc::SendOutput() {
-  // Taken out first: the keyboard check on the way may end the program, and its report must not
-  // send these bytes a second time.
-  std::array<std::uint8_t, 64> bytes;
-  std::size_t size = std::exchange(pending_output_size_, 0);
-  std::copy_n(pending_output_.begin(), size, bytes.begin());
-  console_->Write(std::span(bytes.data(), size));
+  // Let go of first: the keyboard check on the way may end the program, and its report must not
+  // send these bytes a second time. They stay where they are meanwhile, since only a program
+  // collects output and the road calls back into nothing but the keyboard check.
+  const auto size = static_cast<std::size_t>(pending_end_ - pending_output_.data());
+  pending_end_ = pending_output_.data();
+  // The next send is set by the road's count as it is afterwards, also when the check ended the
+  // program.
+  struct NextSend {
+    Pc& pc;
+    ~NextSend() {
+      pc.pending_send_at_ = pc.pending_output_.data() + pc.console_->bytes_to_keyboard_check();
+    }
+  } next_send{*this};
+  console_->Write(std::span(reinterpret_cast<const std::uint8_t*>(pending_output_.data()), size));
 }
 
 void Pc::DosKeyboardCheck() {

@@ -104,8 +104,9 @@ class Pc {
   bool KeyWaiting();
   void WaitMs(std::uint32_t ms);
   void DosPutChar(std::uint8_t c) {
-    pending_output_[pending_output_size_++] = c;
-    if (pending_output_size_ == console_->bytes_to_keyboard_check() || c == 0x09) SendOutput();
+    *pending_end_++ = static_cast<char8_t>(c);
+    if (pending_end_ == pending_send_at_ || c == 0x09) [[unlikely]]
+      SendOutput();
   }
   // The bytes DosPutChar has collected, down DOS's road (DosConsole::Write, which goes through
   // them as one by one). Collecting is safe because nothing can tell: the bytes are sent at the
@@ -115,7 +116,7 @@ class Pc {
   // touches a port, the screen or the keyboard, or ends the program sends the pending bytes first.
   // The program's end calls it too.
   void SendPendingOutput() {
-    if (pending_output_size_ != 0) SendOutput();
+    if (pending_end_ != pending_output_.data()) SendOutput();
   }
   // Looks at the keyboard without taking an ordinary key: a Ctrl-Break or Ctrl-C ends the program
   // ("^C"), Ctrl-S pauses until the next key, Ctrl-P is taken. The host is serviced there, so its
@@ -148,8 +149,14 @@ class Pc {
   Keyboard keyboard_;
   TextWriter text_;
   std::unique_ptr<DosConsole> console_;
-  std::array<std::uint8_t, 64> pending_output_;
-  std::size_t pending_output_size_ = 0;
+  // The collected bytes are held as char8_t, a type nothing else of the machine or the programs
+  // is held in: the compiler knows that storing one changes nothing else, so a program's loop
+  // around DosPutChar need not load what it holds again after every byte.
+  std::array<char8_t, DosConsole::kKeyboardCheckInterval> pending_output_;
+  char8_t* pending_end_ = pending_output_.data();
+  // Where the byte DOS looks at the keyboard before will be collected: the road's count, taken
+  // after each send, so that collecting a byte compares it with nothing else but TAB.
+  char8_t* pending_send_at_ = pending_output_.data() + DosConsole::kKeyboardCheckInterval;
   bool interrupts_enabled_ = true;
   std::vector<KeyStroke> held_keys_;
   bool held_break_ = false;
