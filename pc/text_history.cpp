@@ -1,6 +1,7 @@
 #include "pc/text_history.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pc {
 
@@ -11,9 +12,9 @@ void TextHistory::Push(std::span<const std::uint8_t, kRowBytes> row) {
     ++count_;
     return;
   }
-  std::copy(row.begin(), row.end(),
-            ring_.begin() + static_cast<std::ptrdiff_t>(first_ * kRowBytes));
-  first_ = (first_ + 1) % kCapacityRows;
+  // Full: the newest row takes the oldest one's slot.
+  std::memcpy(ring_.data() + first_ * kRowBytes, row.data(), kRowBytes);
+  if (++first_ == kCapacityRows) first_ = 0;
 }
 
 void TextHistory::Clear() {

@@ -20,22 +20,31 @@ Vga::Vga() {
   SetMode(3);
 }
 
+namespace {
+
+struct Range {
+  std::size_t start;
+  std::size_t size;
+};
+
+// Where the shown cells lie in screen memory: from the CRTC start address, as far as it goes.
+Range VisibleRange(const Vga& vga) {
+  std::size_t start = (static_cast<std::size_t>(vga.crtc().start_address) * 2) % TextMemory::kBytes;
+  std::size_t size = static_cast<std::size_t>(vga.text_rows()) * Vga::kTextColumns * 2;
+  return Range{std::min(start, TextMemory::kBytes - size), size};
+}
+
+}  // namespace
+
 std::span<const std::uint8_t> Vga::visible_text() const {
-  std::size_t start = (static_cast<std::size_t>(crtc_.start_address) * 2) % text_memory_.size();
-  std::size_t size = static_cast<std::size_t>(text_rows()) * kTextColumns * 2;
-  start = std::min(start, text_memory_.size() - size);
-  return std::span<const std::uint8_t>(text_memory_).subspan(start, size);
+  // Hosts look at the shown page between the scrolls of the same page: no settling needed.
+  Range shown = VisibleRange(*this);
+  return std::span<const std::uint8_t>(text_.CellsToRead(shown.start, shown.size), shown.size);
 }
 
 std::span<std::uint8_t> Vga::visible_text() {
-  auto c = static_cast<const Vga*>(this)->visible_text();
-  return std::span<std::uint8_t>(text_memory_).subspan(c.data() - text_memory_.data(), c.size());
-}
-
-std::uint8_t* Vga::Cell(int page, int column, int row) {
-  std::size_t offset = static_cast<std::size_t>(page & 7) * bios_.page_size +
-                       (static_cast<std::size_t>(row) * bios_.columns + column) * 2;
-  return &text_memory_[offset % text_memory_.size()];
+  Range shown = VisibleRange(*this);
+  return text_.WholeToWrite().subspan(shown.start, shown.size);
 }
 
 void Vga::SetMode(std::uint8_t al) {
@@ -60,10 +69,7 @@ void Vga::SetMode(std::uint8_t al) {
     if (mode == 0x13) {
       frame_buffer_.fill(0);
     } else {
-      for (std::size_t i = 0; i < text_memory_.size(); i += 2) {
-        text_memory_[i] = 0x20;
-        text_memory_[i + 1] = 0x07;
-      }
+      FillCells(text_.WholeToWrite().data(), TextMemory::kBytes, 0x20, 0x07);
     }
   }
   SetCursorShape(6, 7);
@@ -108,24 +114,61 @@ void Vga::ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bot
   int height = bottom - top + 1;
   if (lines <= 0 || lines > height) lines = height;
   int page = bios_.active_page;
+  const bool is_whole_screen = top == 0 && left == 0 && right == columns - 1 && bottom == rows - 1;
+  const std::size_t row_bytes = static_cast<std::size_t>(columns) * 2;
+  const std::size_t page_start = CellOffset(page, 0, 0);
+  const std::size_t page_bytes = row_bytes * static_cast<std::size_t>(rows);
+  const bool is_in_one_piece = page_start + page_bytes <= TextMemory::kBytes;
+  if (is_whole_screen && lines < height && is_in_one_piece) {
+    // The rows that stay move by the page sliding down its block.
+    text_.Slide(page_start, page_bytes);
+    if (history_ != nullptr) {
+      for (int row = 0; row < lines; ++row) KeepRow(page, row);
+    }
+    const std::size_t gone = row_bytes * static_cast<std::size_t>(lines);
+    std::uint8_t* cells = text_.SlideDown(gone);
+    FillCells(cells + page_bytes - gone, gone, 0x20, attribute);
+    return;
+  }
   // Rows leave the screen only from the top of a scroll over the whole width down to the last
   // row; a blanking of all of it is a clear.
-  if (history_ != nullptr && top == 0 && left == 0 && right == columns - 1 && bottom == rows - 1) {
+  if (history_ != nullptr && is_whole_screen) {
     if (lines == height) {
       history_->Clear();
     } else {
       for (int row = 0; row < lines; ++row) KeepRow(page, row);
     }
   }
-  std::size_t width_bytes = static_cast<std::size_t>(right - left + 1) * 2;
+  const std::size_t width_bytes = static_cast<std::size_t>(right - left + 1) * 2;
+  if (is_in_one_piece) {
+    std::uint8_t* cells = text_.Cells(page_start, page_bytes);
+    auto row_at = [&](int row) {
+      return cells + (static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                      static_cast<std::size_t>(left)) *
+                         2;
+    };
+    for (int row = top; row + lines <= bottom; ++row) {
+      std::memmove(row_at(row), row_at(row + lines), width_bytes);
+    }
+    for (int row = bottom - lines + 1; row <= bottom; ++row) {
+      FillCells(row_at(row), width_bytes, 0x20, attribute);
+    }
+    return;
+  }
+  // A page that runs past the end of screen memory goes on at its start, cell by cell.
+  std::span<std::uint8_t, TextMemory::kBytes> memory = text_.WholeToWrite();
   for (int row = top; row + lines <= bottom; ++row) {
-    std::memmove(Cell(page, left, row), Cell(page, left, row + lines), width_bytes);
+    for (int column = left; column <= right; ++column) {
+      std::size_t to = CellOffset(page, column, row), from = CellOffset(page, column, row + lines);
+      memory[to] = memory[from];
+      memory[to + 1] = memory[from + 1];
+    }
   }
   for (int row = bottom - lines + 1; row <= bottom; ++row) {
     for (int column = left; column <= right; ++column) {
-      std::uint8_t* cell = Cell(page, column, row);
-      cell[0] = 0x20;
-      cell[1] = attribute;
+      std::size_t at = CellOffset(page, column, row);
+      memory[at] = 0x20;
+      memory[at + 1] = attribute;
     }
   }
 }
@@ -134,8 +177,8 @@ std::uint8_t* Vga::ActivePageCells() {
   if (bios_.video_mode == 0x13) return nullptr;
   std::size_t start = static_cast<std::size_t>(bios_.active_page & 7) * bios_.page_size;
   std::size_t size = static_cast<std::size_t>(text_rows()) * bios_.columns * 2;
-  if (start != bios_.page_offset || start + size > text_memory_.size()) return nullptr;
-  return text_memory_.data() + start;
+  if (start != bios_.page_offset || start + size > TextMemory::kBytes) return nullptr;
+  return text_.Cells(start, size);
 }
 
 void Vga::ScrollActivePageUp(std::uint8_t fill) {
@@ -145,32 +188,45 @@ void Vga::ScrollActivePageUp(std::uint8_t fill) {
   int rows = text_rows();
   std::size_t row_bytes = static_cast<std::size_t>(bios_.columns) * 2;
   std::size_t start = bios_.page_offset;
-  if (start + row_bytes * rows > text_memory_.size()) {
+  std::size_t page_bytes = row_bytes * static_cast<std::size_t>(rows);
+  if (start + page_bytes > TextMemory::kBytes) {
     // A page that runs past the end of screen memory: the BIOS scroll wraps around it.
     ScrollUp(1, fill, 0, 0, rows - 1, bios_.columns - 1);
     return;
   }
-  std::uint8_t* page = text_memory_.data() + start;
+  if (page_bytes == 0) return;  // a page of no columns has nothing to move
+  // They move by the page sliding down its block.
+  text_.Slide(start, page_bytes);
   if (history_ != nullptr) KeepRow(bios_.active_page, 0);
-  std::memmove(page, page + row_bytes, row_bytes * (rows - 1));
-  std::uint8_t* last = page + row_bytes * (rows - 1);
-  // One blank cell, then the row doubled from what is already blank.
-  last[0] = ' ';
-  last[1] = fill;
-  for (std::size_t done = 2; done < row_bytes; done *= 2) {
-    std::memcpy(last + done, last, std::min(done, row_bytes - done));
-  }
+  std::uint8_t* page = text_.SlideDown(row_bytes);
+  FillCells(page + page_bytes - row_bytes, row_bytes, 0x20, fill);
 }
 
 void Vga::KeepRow(int page, int row) {
-  // Cell by cell: a page near the end of screen memory wraps around it.
-  std::array<std::uint8_t, TextHistory::kRowBytes> cells;
-  for (int column = 0; column < kTextColumns; ++column) {
-    const std::uint8_t* cell = Cell(page, column, row);
-    cells[2 * column] = cell[0];
-    cells[2 * column + 1] = cell[1];
+  constexpr std::size_t kRow = TextHistory::kRowBytes;
+  std::size_t offset = CellOffset(page, 0, row);
+  if (offset + kRow <= TextMemory::kBytes) {
+    history_->Push(std::span<const std::uint8_t, kRow>(text_.CellsToRead(offset, kRow), kRow));
+    return;
   }
+  // A row that runs past the end of screen memory goes on at its start.
+  std::array<std::uint8_t, kRow> cells;
+  std::size_t first = TextMemory::kBytes - offset;
+  std::memcpy(cells.data(), text_.CellsToRead(offset, first), first);
+  std::memcpy(cells.data() + first, text_.CellsToRead(0, kRow - first), kRow - first);
   history_->Push(cells);
+}
+
+void Vga::WriteCharacters(int page, std::uint8_t character, std::uint8_t attribute, int count) {
+  std::size_t at = CellOffset(page, bios_.cursor_column(page), bios_.cursor_row(page));
+  std::size_t left = static_cast<std::size_t>(count) * 2;
+  // Cells past the end of screen memory go on at its start, over and over for a long count.
+  while (left > 0) {
+    std::size_t n = std::min(left, TextMemory::kBytes - at);
+    FillCells(text_.Cells(at, n), n, character, attribute);
+    left -= n;
+    at = 0;
+  }
 }
 
 void Vga::Teletype(std::uint8_t character) {
@@ -198,7 +254,8 @@ void Vga::Teletype(std::uint8_t character) {
   }
   if (row >= rows) {
     // The new line takes the attribute of the cell under the cursor.
-    std::uint8_t fill = bios_.video_mode == 0x13 ? 0 : Cell(page, column, rows - 1)[1];
+    std::uint8_t fill =
+        bios_.video_mode == 0x13 ? 0 : text_.CellsToRead(CellOffset(page, column, rows - 1), 2)[1];
     ScrollUp(1, fill, 0, 0, rows - 1, bios_.columns - 1);
     row = rows - 1;
   }

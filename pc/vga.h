@@ -21,6 +21,7 @@
 #include "pc/dac.h"
 #include "pc/registers.h"
 #include "pc/text_history.h"
+#include "pc/text_memory.h"
 
 namespace pc {
 
@@ -80,13 +81,15 @@ class Vga {
   // Segment 0xA000: the 64 KB window; offsets wrap at 16 bits.
   std::span<std::uint8_t, 65536> frame_buffer() { return frame_buffer_; }
   std::span<const std::uint8_t, 65536> frame_buffer() const { return frame_buffer_; }
-  // Segment 0xB800: 32 KB of text memory.
-  std::span<std::uint8_t, 32768> text_memory() { return text_memory_; }
-  std::span<const std::uint8_t, 32768> text_memory() const { return text_memory_; }
+  // Segment 0xB800: 32 KB of text memory, up to date, valid until the next change of it (a look
+  // to read leaves the rows of a scrolling page where they live; one that may write brings them
+  // back to screen memory until the next scroll).
+  std::span<std::uint8_t, 32768> text_memory() { return text_.WholeToWrite(); }
+  std::span<const std::uint8_t, 32768> text_memory() const { return text_.Whole(); }
 
   bool is_graphics_mode() const { return bios_.video_mode == 0x13; }
   int text_rows() const { return bios_.rows_minus_one + 1; }
-  // The cells of the page being shown (rows x 80 x 2 bytes).
+  // The cells of the page being shown (rows x 80 x 2 bytes), valid as text_memory() is.
   std::span<const std::uint8_t> visible_text() const;
   std::span<std::uint8_t> visible_text();
 
@@ -110,15 +113,14 @@ class Vga {
   // Scrolls the window (0-based, inclusive) up by `lines` (0 = blank it), filling with `attribute`.
   void ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bottom, int right);
   void WriteCharacter(int page, std::uint8_t character, std::uint8_t attribute, int count) {
-    if (bios_.video_mode == 0x13) return;
-    int column = bios_.cursor_column(page), row = bios_.cursor_row(page);
-    std::size_t offset = static_cast<std::size_t>(page & 7) * bios_.page_size +
-                         (static_cast<std::size_t>(row) * bios_.columns + column) * 2;
-    for (int i = 0; i < count; ++i, offset += 2) {
-      std::size_t at = offset % text_memory_.size();
-      text_memory_[at] = character;
-      text_memory_[at + 1] = attribute;
+    if (bios_.video_mode == 0x13 || count <= 0) return;
+    if (count > 1) {
+      WriteCharacters(page, character, attribute, count);
+      return;
     }
+    std::uint8_t* cell = Cell(page, bios_.cursor_column(page), bios_.cursor_row(page));
+    cell[0] = character;
+    cell[1] = attribute;
   }
   void Teletype(std::uint8_t character);
   void Load8x8Font();
@@ -155,7 +157,17 @@ class Vga {
                                                        bios_.cursor_row(page) * bios_.columns +
                                                        bios_.cursor_column(page));
   }
-  std::uint8_t* Cell(int page, int column, int row);
+  // Where a cell of a page lives now; offsets wrap around the end of screen memory.
+  std::size_t CellOffset(int page, int column, int row) const {
+    return (static_cast<std::size_t>(page & 7) * bios_.page_size +
+            (static_cast<std::size_t>(row) * bios_.columns + static_cast<std::size_t>(column)) *
+                2) %
+           TextMemory::kBytes;
+  }
+  std::uint8_t* Cell(int page, int column, int row) {
+    return text_.Cells(CellOffset(page, column, row), 2);
+  }
+  void WriteCharacters(int page, std::uint8_t character, std::uint8_t attribute, int count);
   void KeepRow(int page, int row);
 
   TextHistory* history_ = nullptr;
@@ -164,7 +176,7 @@ class Vga {
   CrtController crtc_;
   BiosVideoData bios_;
   std::array<std::uint8_t, 65536> frame_buffer_{};
-  std::array<std::uint8_t, 32768> text_memory_{};
+  TextMemory text_;
 };
 
 // The colours a mode set loads: the 64 EGA colours, then black.
