@@ -41,6 +41,11 @@ void TextMemory::Settle() const {
   is_settled_ = true;
 }
 
+void TextMemory::Unslide() {
+  Settle();
+  window_bytes_ = 0;
+}
+
 std::uint8_t* TextMemory::Slide(std::size_t offset, std::size_t bytes) {
   if (window_bytes_ == bytes && origin_ == offset) {
     is_settled_ = false;

@@ -73,10 +73,7 @@ class TextMemory {
   // as they happen to be, for the caller to fill.
   std::uint8_t* SlideDown(std::size_t row_bytes);
   // The window's rows back in screen memory, and no window.
-  void Unslide() {
-    Settle();
-    window_bytes_ = 0;
-  }
+  void Unslide();
 
  private:
   // The block holds this much at the least: a 25-row page slides about 380 rows before its rows
