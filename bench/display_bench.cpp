@@ -3,6 +3,10 @@
 //             from its catalogue and returning to the menu: the file read, DOS character output
 //             byte by byte, the driver, the keyboard checks
 //   Driver    the console driver alone over the same 100 MB in memory
+//   Road      DOS's road over them as the machine hands them on, a block ending at each look at
+//             the keyboard, on a screen that keeps its history as the machine's does
+//   DosOutput the machine's DOS character output, byte by byte, a key waiting as in the display
+//   TextRead  the 100 MB file read by characters as the display reads it, with nothing shown
 //   CatalogueLoad  the viewer's catalogue load of 100,000 entries, on a heap that holds them
 //   LineCount a plain count of the same file's lines, read in 64 KB blocks
 // The ratios go to the end of the report.
@@ -13,20 +17,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bench/driver_alone.h"
 #include "bench/ratios.h"
 #include "bench/streams.h"
+#include "pc/console/dos_output.h"
+#include "pc/dos_text_file.h"
 #include "pc/host/headless/headless_host.h"
 #include "pc/machine.h"
+#include "pc/text_history.h"
 #include "pc/vga.h"
 #include "qorview/catalogue.h"
 #include "qorview/console.h"
@@ -163,6 +172,59 @@ void Driver(benchmark::State& state) {
   bench::TimeDriverAlone(state, DisplayBytes());
 }
 
+void Road(benchmark::State& state) {
+  pc::TextHistory history;
+  pc::Vga vga;
+  vga.set_history(&history);
+  pc::DosConsole road(vga);
+  std::uint64_t looks = 0;
+  road.check_keyboard = [&] { ++looks; };
+  for (auto _ : state) {
+    std::span<const std::uint8_t> left(DisplayBytes());
+    while (!left.empty()) {
+      const std::size_t block = std::min(left.size(), road.bytes_to_keyboard_check());
+      road.Write(left.first(block));
+      left = left.subspan(block);
+    }
+    benchmark::DoNotOptimize(looks);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(DisplayBytes().size()));
+}
+
+void DosOutput(benchmark::State& state) {
+  pc::KeyScriptError bad;
+  auto keys = pc::KeyScript::Check("x", bad);  // taken at the first look and left waiting
+  pc::HeadlessHost host(std::move(*keys), std::nullopt);
+  pc::Pc machine(host, "qorview");
+  for (auto _ : state) {
+    for (std::uint8_t c : DisplayBytes()) machine.DosPutChar(c);
+    machine.SendPendingOutput();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(DisplayBytes().size()));
+}
+
+void TextRead(benchmark::State& state) {
+  const std::string path = (DisplayDirectory() / "BIG.ANS").string();
+  std::uint64_t service_points = 0;
+  for (auto _ : state) {
+    pc::DosError error;
+    pc::DosTextFile file = pc::DosTextFile::Open(path, error, [&] { ++service_points; });
+    std::uint32_t sum = 0;
+    do {
+      sum += file.ReadChar(error);
+    } while (!file.AtEnd(error));
+    benchmark::DoNotOptimize(sum);
+    if (error.code != 0) {
+      state.SkipWithError("the file could not be read");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(DisplayBytes().size()));
+}
+
 void CatalogueLoad(benchmark::State& state) {
   const fs::path& dir = CatalogueDirectory();
   fs::path before = fs::current_path();
@@ -216,11 +278,19 @@ void LineCount(benchmark::State& state) {
 
 BENCHMARK(Display)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(Driver)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Road)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DosOutput)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(TextRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CatalogueLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(LineCount)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   bench::AddCostRatio("whole 100 MB display vs the driver alone", "Display", "Driver", "<= 1.3x");
+  // Where the display's time goes beyond the driver's, each part against the driver alone.
+  bench::AddCostRatio("  the road as the machine hands bytes on", "Road", "Driver", "(a part)");
+  bench::AddCostRatio("  DOS output byte by byte, road included", "DosOutput", "Driver",
+                      "(a part)");
+  bench::AddCostRatio("  the file read by characters", "TextRead", "Driver", "(a part)");
   bench::AddCostRatio("100,000 catalogue entries vs a line count", "CatalogueLoad", "LineCount",
                       "<= 3x");
   return bench::RunWithRatios(argc, argv);
