@@ -1,11 +1,15 @@
 // Differential fuzzing of DOS character output: the same bytes down the road one by one
-// (PutChar) and as writes of arbitrary lengths (Write, which takes runs of ordinary text the fast
-// way) must leave the same screen memory, BIOS and CRTC cursors, DOS column count and driver
-// state, and every keyboard check must come at the same point and see the same screen. A check
-// may end the output as a Ctrl-C does, after writing through the road itself.
+// (PutChar) and as writes of arbitrary lengths (Write, which keeps the BIOS state in hand and
+// takes runs of ordinary text and the common sequences the fast way) must leave the same screen
+// memory, BIOS and CRTC cursors, DOS column count and driver state, and every keyboard check must
+// come at the same point and see the same screen. A check may end the output as a Ctrl-C does,
+// after writing through the road itself; it may also write to the console or move the cursor
+// through the BIOS and let the output go on. The driver written to alone (no DOS in front) is
+// held to its one-byte writes the same way.
 //
-// Input: four setup bytes (rows and page, start cursor column and row, row width, how the
-// bytes are cut into writes and which check ends the output), then the bytes sent.
+// Input: five setup bytes (rows, page and mode; start cursor column and row; row width; how the
+// bytes are cut into writes and which check ends the output; what the checks do and whether DOS
+// is in front), then the bytes sent.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +54,9 @@ Outcome Run(const std::uint8_t* setup, std::span<const std::uint8_t> bytes, bool
   vga.bios().columns = kWidths[setup[2] & 7];
   vga.SetCursorPosition(vga.bios().active_page, setup[1] % 90, (setup[1] >> 4) + (setup[2] >> 3));
   int stop_at = setup[3] >> 4;  // 0: no check ends the output
+  bool writes_at_check = (setup[4] & 1) != 0;
+  bool moves_at_check = (setup[4] & 2) != 0;
+  bool driver_alone = (setup[4] & 4) != 0;
 
   pc::DosConsole console(vga);
   Outcome out;
@@ -64,6 +71,14 @@ Outcome Run(const std::uint8_t* setup, std::span<const std::uint8_t> bytes, bool
       for (char c : std::string_view("^C\r\n")) console.PutChar(static_cast<std::uint8_t>(c));
       throw Stop{};
     }
+    // Every third check: a glyph written by the check itself, a cursor moved under the output.
+    if (out.checks.size() % 3 != 0) return;
+    if (writes_at_check) console.PutChar('*');
+    if (moves_at_check) {
+      const pc::BiosVideoData& bios = vga.bios();
+      vga.SetCursorPosition(bios.active_page, bios.cursor_column(bios.active_page) + 7,
+                            bios.cursor_row(bios.active_page) + 1);
+    }
   };
   try {
     if (as_writes) {
@@ -71,11 +86,12 @@ Outcome Run(const std::uint8_t* setup, std::span<const std::uint8_t> bytes, bool
       std::size_t at = 0;
       while (at < bytes.size()) {
         std::size_t n = std::min(bytes.size() - at, 1 + cuts.Below(200));
-        console.Write(bytes.subspan(at, n));
+        driver_alone ? console.driver().Write(bytes.subspan(at, n))
+                     : console.Write(bytes.subspan(at, n));
         at += n;
       }
     } else {
-      for (std::uint8_t b : bytes) console.PutChar(b);
+      for (std::uint8_t b : bytes) driver_alone ? console.driver().Write(b) : console.PutChar(b);
     }
   } catch (const Stop&) {
   }
@@ -86,8 +102,8 @@ Outcome Run(const std::uint8_t* setup, std::span<const std::uint8_t> bytes, bool
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
-  std::span<const std::uint8_t> bytes(data + 4, size - 4);
+  if (size < 5) return 0;
+  std::span<const std::uint8_t> bytes(data + 5, size - 5);
   Outcome one = Run(data, bytes, false);
   Outcome runs = Run(data, bytes, true);
   bool same = one.checks == runs.checks &&

@@ -4,25 +4,6 @@
 
 namespace pc {
 
-namespace {
-
-constexpr std::array<bool, 256> CommandTable() {
-  std::array<bool, 256> table{};
-  for (char c :
-       {'A', 'B', 'C', 'D', 'H', 'J', 'K', 'R', 'f', 'h', 'l', 'm', 'n', 'p', 'q', 's', 'u'}) {
-    table[static_cast<unsigned char>(c)] = true;
-  }
-  return table;
-}
-
-constexpr std::array<bool, 256> kCommandTable = CommandTable();
-
-}  // namespace
-
-bool AnsiParser::IsCommandByte(std::uint8_t byte) {
-  return kCommandTable[byte];
-}
-
 AnsiParser::Effect AnsiParser::Advance(std::uint8_t byte) {
   switch (state_) {
     case State::kText:

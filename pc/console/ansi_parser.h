@@ -51,6 +51,16 @@ concept AnsiHandler = requires(T& h, std::uint8_t byte, const AnsiCommand& comma
   h.OnDropped();
 };
 
+// The command bytes: A B C D H J K R f h l m n p q s u (case matters).
+constexpr std::array<bool, 256> AnsiCommandTable() {
+  std::array<bool, 256> table{};
+  for (char c :
+       {'A', 'B', 'C', 'D', 'H', 'J', 'K', 'R', 'f', 'h', 'l', 'm', 'n', 'p', 'q', 's', 'u'}) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  return table;
+}
+
 class AnsiParser {
  public:
   enum class State : std::uint8_t {
@@ -62,7 +72,10 @@ class AnsiParser {
 
   static constexpr std::uint8_t kEsc = 0x1B;
 
-  static bool IsCommandByte(std::uint8_t byte);
+  static bool IsCommandByte(std::uint8_t byte) {
+    static constexpr std::array<bool, 256> kTable = AnsiCommandTable();
+    return kTable[byte];
+  }
   static bool IsControl(std::uint8_t byte) {
     return byte == 0x0D || byte == 0x0A || byte == 0x08 || byte == 0x07;
   }
@@ -94,7 +107,7 @@ class AnsiParser {
         Output(byte, handler);
         return;
       case Effect::kCommand:
-        handler.OnCommand(AnsiCommand(byte, count_ + 1, slots_));
+        handler.OnCommand(command(byte));
         return;
     }
   }
@@ -103,23 +116,30 @@ class AnsiParser {
     for (std::uint8_t b : bytes) Feed(b, handler);
   }
 
+  // How far TakeSequence got: `taken` bytes, the last of them the command byte `command` when
+  // the sequence ended there, or `command` 0 when it goes on past them (in parameters).
+  struct SequenceStep {
+    std::size_t taken;
+    std::uint8_t command;
+  };
+
   // The most common sequence of all, ESC [ numbers and semicolons, then a command byte, taken at
   // once from the start of `bytes[0, size)`: from ordinary text when the bytes start with ESC [,
-  // or on from the middle of its numbers. The same slots are filled, the same command run and
-  // the same state left as Feed byte by byte would. Stops before the first byte that is none of
+  // or on from the middle of its numbers. The same slots are filled and the same state left as
+  // Feed byte by byte would; the command is not run but named in the step, for the caller to run
+  // (its parameters are command(step.command)). Stops before the first byte that is none of
   // these (`=`, `?`, a quote, a byte that drops the sequence) or at `size`, in the parameters
-  // state, where Feed goes on. Returns how many bytes it took (0: none of this applies).
-  template <AnsiHandler Handler>
-  std::size_t FeedSequence(const std::uint8_t* bytes, std::size_t size, Handler& handler) {
+  // state, where Feed goes on. Takes nothing (0 bytes) when none of this applies.
+  SequenceStep TakeSequence(const std::uint8_t* bytes, std::size_t size) {
     std::size_t at = 0;
     if (state_ == State::kText) {
-      if (size < 2 || bytes[0] != kEsc || bytes[1] != '[') return 0;
+      if (size < 2 || bytes[0] != kEsc || bytes[1] != '[') return {0, 0};
       count_ = 0;
       slots_[0] = 0;
       slots_[1] = 0;
       at = 2;
     } else if (state_ != State::kParameters) {
-      return 0;
+      return {0, 0};
     }
     // The slot being filled is kept in hand and stored when the next one opens or the run ends,
     // which leaves the slots as the byte-by-byte way does.
@@ -142,11 +162,14 @@ class AnsiParser {
     count_ = count;
     if (at < size && IsCommandByte(bytes[at])) {
       state_ = State::kText;
-      handler.OnCommand(AnsiCommand(bytes[at], count_ + 1, slots_));
-      return at + 1;
+      return {at + 1, bytes[at]};
     }
     state_ = State::kParameters;
-    return at;
+    return {at, 0};
+  }
+  // The sequence that just ended at command byte `final_byte`, as Feed hands it to OnCommand.
+  AnsiCommand command(std::uint8_t final_byte) const {
+    return AnsiCommand(final_byte, count_ + 1, slots_);
   }
 
   State state() const { return state_; }

@@ -2,8 +2,6 @@
 
 #include "pc/console/dos_output.h"
 
-#include <algorithm>
-
 namespace pc {
 
 void DosConsole::PutTab() {
@@ -11,34 +9,27 @@ void DosConsole::PutTab() {
   for (int i = 0; i < blanks; ++i) Output(' ');
 }
 
-void DosConsole::Write(std::span<const std::uint8_t> bytes) {
-  const std::uint8_t* next = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    // The byte that makes the 64th goes by itself, after the check.
-    std::size_t before_check = kKeyboardCheckInterval - 1 - bytes_since_check_;
-    std::size_t limit = std::min(left, before_check);
-    std::size_t done = 0;
-    std::size_t columns = 0;
-    if (*next == AnsiParser::kEsc || driver_.parser_state() == AnsiParser::State::kParameters) {
-      // A sequence or the rest of one: its bytes count a column each, but for the ESC.
-      done = driver_.WriteSequence(next, limit);
-      columns = done > 0 && *next == AnsiParser::kEsc ? done - 1 : done;
-    } else {
-      done = driver_.WriteGlyphRun(next, limit);
-      columns = done;
-    }
-    if (done > 0) {
-      // Every ordinary byte counts one column; the count wraps in its byte.
-      carpos_ = static_cast<std::uint8_t>(carpos_ + columns);
-      bytes_since_check_ = static_cast<std::uint8_t>(bytes_since_check_ + done);
-    } else {
-      PutChar(*next);
-      done = 1;
-    }
-    next += done;
-    left -= done;
+// DOS's side of a write, as the driver's write carries it (ConsoleRoad).
+struct DosConsole::Road {
+  static constexpr bool kExpandsTabs = true;
+  static constexpr std::size_t kCheckInterval = kKeyboardCheckInterval;
+  DosConsole& dos;
+  RoadCounts counts() const {
+    return {dos.carpos_,
+            static_cast<std::size_t>(kKeyboardCheckInterval - 1 - dos.bytes_since_check_)};
   }
+  void set_counts(RoadCounts c) {
+    dos.carpos_ = c.carpos;
+    dos.bytes_since_check_ =
+        static_cast<std::uint8_t>(kKeyboardCheckInterval - 1 - static_cast<int>(c.before_check));
+  }
+  void CheckKeyboard() { dos.CheckKeyboard(); }
+  void PutTab() { dos.PutTab(); }
+};
+
+void DosConsole::Write(std::span<const std::uint8_t> bytes) {
+  Road road{*this};
+  driver_.Write(bytes, road);
 }
 
 void DosConsole::CheckKeyboard() {

@@ -18,6 +18,7 @@
 #include <span>
 
 #include "pc/console/ansi_console.h"
+#include "pc/console/ordinary_bytes.h"
 #include "pc/vga.h"
 
 namespace pc {
@@ -38,11 +39,8 @@ class DosConsole {
   }
 
   // INT 21h AH=40h on the console handle in cooked mode: every byte as PutChar would take it, in
-  // order, with the keyboard check at the same bytes. Runs of ordinary bytes between two bytes
-  // that need attention (a control byte, ESC, the byte the keyboard check comes before, the glyph
-  // in the last column) go to the driver a run at a time, and so does a sequence of numbers
-  // (ESC [ 1;31m) that ends before the check; the column count is brought up to date once per
-  // run or sequence.
+  // order, with the keyboard check at the same bytes. The driver takes the bytes in one write
+  // (AnsiConsole::Write) with DOS's counts in hand, runs of ordinary bytes a run at a time.
   void Write(std::span<const std::uint8_t> bytes);
 
   // Called before every 64th byte goes to the driver: DOS's look at the keyboard, which takes no
@@ -61,16 +59,11 @@ class DosConsole {
   }
 
  private:
+  struct Road;
   void PutTab();
   // One byte past the TAB expansion.
   void Output(std::uint8_t byte) {
-    if (byte >= 0x20 && byte != 0x7F) {
-      ++carpos_;
-    } else if (byte == 0x0D) {
-      carpos_ = 0;
-    } else if (byte == 0x08) {
-      --carpos_;
-    }
+    carpos_ = DosColumnAfter(carpos_, byte);
     if (++bytes_since_check_ == kKeyboardCheckInterval) [[unlikely]] {
       CheckKeyboard();
     }
