@@ -67,11 +67,24 @@ class TextMemory {
 
   // Makes the `bytes` bytes from `offset` (bytes > 0, offset + bytes <= kBytes) the window, if
   // they are not already, and returns its cells.
-  std::uint8_t* Slide(std::size_t offset, std::size_t bytes);
+  std::uint8_t* Slide(std::size_t offset, std::size_t bytes) {
+    if (window_bytes_ == bytes && origin_ == offset) {
+      is_settled_ = false;
+      return window_;
+    }
+    return StartSlide(offset, bytes);
+  }
   // The window `row_bytes` (less than its size) further down the block: what was its top row is
   // gone, the rest moved up by as much. Returns its cells; the last `row_bytes` of them are left
   // as they happen to be, for the caller to fill.
-  std::uint8_t* SlideDown(std::size_t row_bytes);
+  std::uint8_t* SlideDown(std::size_t row_bytes) {
+    is_settled_ = false;
+    if (static_cast<std::size_t>(block_end_ - window_) < row_bytes + window_bytes_) {
+      return SlideBackToTheStart(row_bytes);
+    }
+    window_ += row_bytes;
+    return window_;
+  }
   // The window's rows back in screen memory, and no window.
   void Unslide();
 
@@ -87,12 +100,15 @@ class TextMemory {
     return window_bytes_ != 0 && offset < origin_ + window_bytes_ && offset + bytes > origin_;
   }
   void Settle() const;
+  std::uint8_t* StartSlide(std::size_t offset, std::size_t bytes);
+  std::uint8_t* SlideBackToTheStart(std::size_t row_bytes);
 
   mutable std::array<std::uint8_t, kBytes> memory_{};
   std::vector<std::uint8_t> block_;
   std::uint8_t* window_ = nullptr;  // in block_
-  std::size_t origin_ = 0;          // the window's offset in screen memory
-  std::size_t window_bytes_ = 0;    // 0: no window
+  std::uint8_t* block_end_ = nullptr;
+  std::size_t origin_ = 0;        // the window's offset in screen memory
+  std::size_t window_bytes_ = 0;  // 0: no window
   // Screen memory holds what the window holds.
   mutable bool is_settled_ = true;
 };
