@@ -143,7 +143,9 @@ TEST(DisplayKeyboard, EveryLookComesAtItsByteAndACtrlBreakThereEndsTheDisplay) {
     for (const Look& look : want) screens.push_back(look.screen);
     EXPECT_EQ(host.looks, screens);
   }
-  ASSERT_GT(want.size(), 2000u);
+  // The road's looks over two blocks and more, and the three before the blocks.
+  ASSERT_GT(want.size(),
+            2 * pc::DosFile::kBufferBytes / pc::DosConsole::kKeyboardCheckInterval + 3);
 
   // A Ctrl-Break at the first look, the road's first, the last before the second block is read,
   // the one before it is read, the next, and the last of all (looks count from 1).
