@@ -425,7 +425,10 @@ void AnsiConsole::Write(std::span<const std::uint8_t> bytes, Road& road) {
                                    static_cast<std::size_t>(end - at));
           counts.carpos = static_cast<std::uint8_t>(counts.carpos + n);
           at += n;
-          continue;
+          // What ended the run comes next, most often the ESC of a sequence.
+          if (at == stop) break;
+          byte = *at;
+          if (IsOrdinaryByte(byte)) continue;
         }
         if (byte == AnsiParser::kEsc) {
           AnsiParser::SequenceStep step =
@@ -437,7 +440,7 @@ void AnsiConsole::Write(std::span<const std::uint8_t> bytes, Road& road) {
             if (step.command != 0) {
               Command(s, parser_.command(step.command));
             } else {
-              state = AnsiParser::State::kParameters;
+              state = parser_.state();
             }
             continue;
           }
@@ -452,7 +455,8 @@ void AnsiConsole::Write(std::span<const std::uint8_t> bytes, Road& road) {
           ++at;
           continue;
         }
-      } else if (state == AnsiParser::State::kParameters) {
+      } else if (state != AnsiParser::State::kString) {
+        // On with a sequence begun in the bytes before.
         AnsiParser::SequenceStep step =
             parser_.TakeSequence(at, static_cast<std::size_t>(stop - at));
         if (step.taken != 0) {
@@ -461,6 +465,8 @@ void AnsiConsole::Write(std::span<const std::uint8_t> bytes, Road& road) {
           if (step.command != 0) {
             Command(s, parser_.command(step.command));
             state = AnsiParser::State::kText;
+          } else {
+            state = AnsiParser::State::kParameters;
           }
           continue;
         }

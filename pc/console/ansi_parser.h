@@ -124,7 +124,8 @@ class AnsiParser {
   };
 
   // The most common sequence of all, ESC [ numbers and semicolons, then a command byte, taken at
-  // once from the start of `bytes[0, size)`: from ordinary text when the bytes start with ESC [,
+  // once from the start of `bytes[0, size)`: from ordinary text when the bytes start with ESC [
+  // (or are a lone ESC, which leaves the parser after ESC), after ESC when they start with `[`,
   // or on from the middle of its numbers. The same slots are filled and the same state left as
   // Feed byte by byte would; the command is not run but named in the step, for the caller to run
   // (its parameters are command(step.command)). Stops before the first byte that is none of
@@ -132,12 +133,22 @@ class AnsiParser {
   // state, where Feed goes on. Takes nothing (0 bytes) when none of this applies.
   SequenceStep TakeSequence(const std::uint8_t* bytes, std::size_t size) {
     std::size_t at = 0;
-    if (state_ == State::kText) {
-      if (size < 2 || bytes[0] != kEsc || bytes[1] != '[') return {0, 0};
+    if (state_ == State::kText || state_ == State::kEscape) {
+      // ESC [, or its `[` after an ESC that ended the bytes before; an ESC that ends these bytes
+      // waits for it.
+      if (state_ == State::kText) {
+        if (size == 0 || bytes[0] != kEsc) return {0, 0};
+        if (size == 1) {
+          state_ = State::kEscape;
+          return {1, 0};
+        }
+        at = 1;
+      }
+      if (bytes[at] != '[') return {0, 0};
+      ++at;
       count_ = 0;
       slots_[0] = 0;
       slots_[1] = 0;
-      at = 2;
     } else if (state_ != State::kParameters) {
       return {0, 0};
     }
