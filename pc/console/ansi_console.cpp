@@ -5,20 +5,12 @@
 
 namespace pc {
 
-void AnsiConsole::ScrollAtLastRow(int column) {
+void AnsiConsole::TeletypeLineFeed(int column) {
+  // Outside text modes the BIOS scrolls, as a teletype line feed.
   Screen s = Load();
-  int row = s.rows - 1;
-  if (vga_.is_graphics_mode()) {
-    // Outside text modes the BIOS scrolls, as a teletype line feed.
-    MoveTo(s, column, row);
-    Store(s);
-    vga_.Teletype(0x0A);
-    return;
-  }
-  // In text modes the driver moves the rows of the active page up in screen memory itself.
-  vga_.ScrollActivePageUp(s.attribute);
-  MoveTo(s, column, row);
+  MoveTo(s, column, s.rows - 1);
   Store(s);
+  vga_.Teletype(0x0A);
 }
 
 void AnsiConsole::OtherCommand(const AnsiCommand& command) {

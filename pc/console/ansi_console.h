@@ -169,12 +169,12 @@ class AnsiConsole {
   // CR, LF, BS, BEL.
   [[gnu::always_inline]] void Control(Screen& s, std::uint8_t byte);
   [[gnu::always_inline]] void Command(Screen& s, const AnsiCommand& command);
-  // One row down, to `column`, scrolling when it passes the last row (ScrollAtLastRow).
+  // One row down, to `column`, scrolling when it passes the last row.
   [[gnu::always_inline]] void LineFeed(Screen& s, int column);
   [[gnu::always_inline]] void CursorPosition(Screen& s, const AnsiCommand& command);
   [[gnu::always_inline]] void CursorMove(Screen& s, const AnsiCommand& command);
-  // The line feed from the last row: the page scrolls, the cursor goes to `column` of that row.
-  void ScrollAtLastRow(int column);
+  // The line feed from the last row outside text modes, to `column` of that row.
+  void TeletypeLineFeed(int column);
   // J K h l.
   void OtherCommand(const AnsiCommand& command);
   void EraseScreen(Screen& s);
@@ -264,8 +264,16 @@ inline void AnsiConsole::LineFeed(Screen& s, int column) {
     return;
   }
   Store(s);
-  ScrollAtLastRow(column);
-  s = Load();
+  if (vga_.is_graphics_mode()) {
+    TeletypeLineFeed(column);
+    s = Load();
+    return;
+  }
+  // In text modes the driver moves the rows of the active page up in screen memory itself; the
+  // page's block may lie elsewhere after it.
+  vga_.ScrollActivePageUp(s.attribute);
+  s.cells = vga_.ActivePageCells();
+  MoveTo(s, column, s.rows - 1);
 }
 
 inline void AnsiConsole::Control(Screen& s, std::uint8_t byte) {

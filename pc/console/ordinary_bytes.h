@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pc {
 
 constexpr bool IsOrdinaryByte(std::uint8_t byte) {
@@ -65,15 +69,53 @@ constexpr std::array<CellMasks, 9> kWrittenCells = [] {
 }();
 
 // The ordinary bytes `bytes` starts with, at most `size`, written into `cells` as text screen
-// cells (character, attribute); returns how many. Eight bytes are looked at, and eight cells
-// written, at a time, as long as `readable` bytes from `bytes` may be read and `writable` cells
-// from `cells` may be written (both at least `size`): the cells after the run are written with
-// what they hold. Runs of text between two escape sequences and the lines of plain text are what
-// console output is mostly made of.
+// cells (character, attribute); returns how many. Sixteen bytes (with the processor's 16-byte
+// registers, where it has them) or eight are looked at, and as many cells written, at a time, as
+// long as `readable` bytes from `bytes` may be read and `writable` cells from `cells` may be
+// written (both at least `size`): the cells after the run are written with what they hold. Runs
+// of text between two escape sequences and the lines of plain text are what console output is
+// mostly made of.
 inline std::size_t PutOrdinaryRun(std::uint8_t* cells, const std::uint8_t* bytes, std::size_t size,
                                   std::size_t readable, std::size_t writable,
                                   std::uint8_t attribute) {
   std::size_t n = 0;
+#if defined(__SSE2__)
+  {
+    const __m128i attributes = _mm_set1_epi8(static_cast<char>(attribute));
+    const __m128i last_control = _mm_set1_epi8(0x1F);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i zero = _mm_setzero_si128();
+    // Byte i of the cells of the first eight bytes and of the last eight.
+    const __m128i low_index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i high_index =
+        _mm_setr_epi8(16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    while (n + 16 <= readable && n + 16 <= writable) {
+      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
+      // b - 1Fh saturates to 0 for the control codes 00h-1Fh.
+      __m128i stops_v = _mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(b, last_control), zero),
+                                     _mm_cmpeq_epi8(b, del));
+      auto stops = static_cast<unsigned>(_mm_movemask_epi8(stops_v));
+      std::size_t k = stops == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(stops));
+      k = std::min(k, size - n);
+      __m128i low = _mm_unpacklo_epi8(b, attributes);
+      __m128i high = _mm_unpackhi_epi8(b, attributes);
+      auto* at = reinterpret_cast<__m128i*>(cells + 2 * n);
+      if (k < 16) {
+        __m128i written = _mm_set1_epi8(static_cast<char>(2 * k));
+        __m128i low_mask = _mm_cmpgt_epi8(written, low_index);
+        __m128i high_mask = _mm_cmpgt_epi8(written, high_index);
+        low = _mm_or_si128(_mm_and_si128(low_mask, low),
+                           _mm_andnot_si128(low_mask, _mm_loadu_si128(at)));
+        high = _mm_or_si128(_mm_and_si128(high_mask, high),
+                            _mm_andnot_si128(high_mask, _mm_loadu_si128(at + 1)));
+      }
+      _mm_storeu_si128(at, low);
+      _mm_storeu_si128(at + 1, high);
+      n += k;
+      if (k < 16 || n == size) return n;
+    }
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     const std::uint64_t attributes = 0x0100010001000100u * attribute;
     while (n + 8 <= readable && n + 8 <= writable) {
