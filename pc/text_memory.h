@@ -50,7 +50,7 @@ class TextMemory {
 
   // The `bytes` bytes from `offset` (offset + bytes <= kBytes) where they live now, to write:
   // valid until the next slide or whole look.
-  std::uint8_t* Cells(std::size_t offset, std::size_t bytes) {
+  [[gnu::always_inline]] std::uint8_t* Cells(std::size_t offset, std::size_t bytes) {
     if (IsInWindow(offset, bytes)) {
       is_settled_ = false;
       return window_ + (offset - origin_);

@@ -173,14 +173,6 @@ void Vga::ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bot
   }
 }
 
-std::uint8_t* Vga::ActivePageCells() {
-  if (bios_.video_mode == 0x13) return nullptr;
-  std::size_t start = static_cast<std::size_t>(bios_.active_page & 7) * bios_.page_size;
-  std::size_t size = static_cast<std::size_t>(text_rows()) * bios_.columns * 2;
-  if (start != bios_.page_offset || start + size > TextMemory::kBytes) return nullptr;
-  return text_.Cells(start, size);
-}
-
 void Vga::ScrollActivePageUp(std::uint8_t fill) {
   if (bios_.video_mode == 0x13) return;
   // The rows of the active page move up from the page start at 0040:004E; the new last row is

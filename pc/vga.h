@@ -130,7 +130,14 @@ class Vga {
   // nullptr in graphics modes and when the page does not lie whole inside screen memory at
   // active page x page size (the driver then goes glyph by glyph through WriteCharacter). Valid
   // until the next scroll, mode or page change, or look at text_memory() or visible_text().
-  std::uint8_t* ActivePageCells();
+  // Inline: the driver asks for it on every write and after every scroll.
+  [[gnu::always_inline]] std::uint8_t* ActivePageCells() {
+    if (bios_.video_mode == 0x13) return nullptr;
+    std::size_t start = static_cast<std::size_t>(bios_.active_page & 7) * bios_.page_size;
+    std::size_t size = static_cast<std::size_t>(text_rows()) * bios_.columns * 2;
+    if (start != bios_.page_offset || start + size > TextMemory::kBytes) return nullptr;
+    return text_.Cells(start, size);
+  }
   // The whole active page up by one row, as the driver scrolls text: the top row goes to the
   // history, the new last row is blank in `fill`. A page that runs past the end of screen memory
   // scrolls the BIOS way, wrapping around it.
