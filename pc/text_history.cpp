@@ -1,20 +1,13 @@
 #include "pc/text_history.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace pc {
 
-void TextHistory::Push(std::span<const std::uint8_t, kRowBytes> row) {
-  if (count_ < kCapacityRows) {
-    // Storage grows with use: most runs scroll little or nothing.
-    ring_.insert(ring_.end(), row.begin(), row.end());
-    ++count_;
-    return;
-  }
-  // Full: the newest row takes the oldest one's slot.
-  std::memcpy(ring_.data() + first_ * kRowBytes, row.data(), kRowBytes);
-  if (++first_ == kCapacityRows) first_ = 0;
+void TextHistory::Grow(std::span<const std::uint8_t, kRowBytes> row) {
+  // Storage grows with use: most runs scroll little or nothing.
+  ring_.insert(ring_.end(), row.begin(), row.end());
+  ++count_;
 }
 
 void TextHistory::Clear() {

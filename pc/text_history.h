@@ -10,6 +10,7 @@
 // AL=0) or the console driver (ESC[2J). It holds kCapacityRows rows; beyond that the oldest go.
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -21,7 +22,16 @@ class TextHistory {
   static constexpr std::size_t kRowBytes = 160;  // 80 cells of character and attribute
 
   // Keeps one row of 80 cells, dropping the oldest when full.
-  void Push(std::span<const std::uint8_t, kRowBytes> row);
+  // Inline: every line scrolled up the screen pushes one.
+  void Push(std::span<const std::uint8_t, kRowBytes> row) {
+    if (count_ < kCapacityRows) {
+      Grow(row);
+      return;
+    }
+    // Full: the newest row takes the oldest one's slot.
+    std::memcpy(ring_.data() + first_ * kRowBytes, row.data(), kRowBytes);
+    if (++first_ == kCapacityRows) first_ = 0;
+  }
   void Clear();
 
   std::size_t rows() const { return count_; }
@@ -34,6 +44,8 @@ class TextHistory {
   std::vector<std::uint8_t> Bytes() const;
 
  private:
+  void Grow(std::span<const std::uint8_t, kRowBytes> row);
+
   std::vector<std::uint8_t> ring_;  // grows up to kCapacityRows rows, then wraps
   std::size_t first_ = 0;           // the oldest row's slot once the ring is full
   std::size_t count_ = 0;

@@ -188,8 +188,20 @@ void Vga::ScrollActivePageUp(std::uint8_t fill) {
   }
   if (page_bytes == 0) return;  // a page of no columns has nothing to move
   // They move by the page sliding down its block.
-  text_.Slide(start, page_bytes);
-  if (history_ != nullptr) KeepRow(bios_.active_page, 0);
+  std::uint8_t* rows_now = text_.Slide(start, page_bytes);
+  if (history_ != nullptr) {
+    // The top row, straight from the page as a rule; the history's row is 80 cells from where
+    // the BIOS's page number says the page starts.
+    bool is_top_row_whole =
+        start == static_cast<std::size_t>(bios_.active_page & 7) * bios_.page_size &&
+        page_bytes >= TextHistory::kRowBytes;
+    if (is_top_row_whole) {
+      history_->Push(
+          std::span<const std::uint8_t, TextHistory::kRowBytes>(rows_now, TextHistory::kRowBytes));
+    } else {
+      KeepRow(bios_.active_page, 0);
+    }
+  }
   std::uint8_t* page = text_.SlideDown(row_bytes);
   FillCells(page + page_bytes - row_bytes, row_bytes, 0x20, fill);
 }
