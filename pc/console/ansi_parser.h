@@ -18,7 +18,7 @@ namespace pc {
 // One command sequence as it reached its final byte.
 class AnsiCommand {
  public:
-  static constexpr int kSlots = 256;
+  static constexpr int kSlots = 256;  // one for every value of a byte
   using Slots = std::array<std::uint8_t, kSlots>;
 
   AnsiCommand(std::uint8_t final_byte, int count, const Slots& slots)
@@ -28,8 +28,9 @@ class AnsiCommand {
   // Parameters given: slots 0 to count() - 1 (at least one, as an empty sequence has slot 0).
   int count() const { return count_; }
   // Any slot may be read: slots 0 and 1 are zeroed when a sequence starts, so a command that takes
-  // two numbers reads 0 for the second one when only one was given.
-  std::uint8_t slot(int i) const { return slots_[static_cast<std::size_t>(i) % kSlots]; }
+  // two numbers reads 0 for the second one when only one was given. The index wraps in a byte, as
+  // the count of slots does.
+  std::uint8_t slot(int i) const { return slots_[static_cast<std::uint8_t>(i)]; }
 
  private:
   std::uint8_t final_byte_;
