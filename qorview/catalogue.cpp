@@ -74,8 +74,9 @@ void DrawMenuScreen() {
   WriteAt(50, 24, "25");
   SetTextBackground(0);
   SetTextColour(8);
-  WriteAt(1, 22,
-          std::string("QOR Viewer v") + std::string(VersionText) + " " + std::string(kTitleCredit));
+  std::string title = "QOR Viewer v";
+  title.append(VersionText).append(" ").append(kTitleCredit);
+  WriteAt(1, 22, title);
   WriteAt(1, 10, "FILENAME.EXT      Description                              Artist");
   if (EntryCount <= kShownEntries) {
     for (int i = 1; i <= EntryCount; ++i) WriteAt(1, 11 + i, Catalogue[i - 1]->text());
