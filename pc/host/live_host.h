@@ -6,7 +6,9 @@
 // spins: the host sleeps until the first of the deadline, the arrival of input and its own next
 // wake-up (a retrace to look at the screen again, a blink to show), then services what came —
 // keys into the PC, a fresh picture when the screen changed. DOS's look at the keyboard during
-// fast output services the host at most once per peek interval, so that output stays fast.
+// fast output services the host at most once per peek interval, and reads the clock only at every
+// kPeeksPerClockRead-th look, so that output stays fast: DOS looks every 64 bytes, and a clock
+// read at each look was a tenth of a fast display's time.
 
 #include <chrono>
 #include <cstdint>
@@ -19,6 +21,8 @@ namespace pc {
 class LiveHost : public Host {
  public:
   static constexpr std::uint64_t kNoWake = std::numeric_limits<std::uint64_t>::max();
+  // 8 looks are 512 bytes of output: at most a few microseconds of it.
+  static constexpr unsigned kPeeksPerClockRead = 8;
 
   void Attach(Pc& pc) override;
   std::uint64_t now_us() const final;
@@ -50,6 +54,7 @@ class LiveHost : public Host {
   Clock::time_point power_on_ = Clock::now();
   std::uint64_t peek_interval_us_;
   std::uint64_t last_service_us_ = 0;
+  unsigned peeks_unclocked_ = 0;
   std::uint64_t keys_delivered_ = 0;
 };
 

@@ -1,0 +1,40 @@
+// The live hosts' servicing during DOS's looks at the keyboard: fast output looks every 64 bytes,
+// and the host must still be serviced as it goes, so that a key or a signal acts mid-display.
+
+#include "pc/host/live_host.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountingHost : public pc::LiveHost {
+ public:
+  explicit CountingHost(std::uint64_t peek_interval_us) : LiveHost(peek_interval_us) {}
+  void Finish(int) override {}
+  int services = 0;
+
+ protected:
+  void Service() override { ++services; }
+  void Sleep(std::uint64_t) override {}
+  std::uint64_t NextOwnWakeUs() const override { return kNoWake; }
+};
+
+TEST(LiveHostTest, LooksDuringOutputServiceOncePerClockRead) {
+  // An interval of 0 has passed at every clock read, so each read services the host.
+  CountingHost host(0);
+  for (unsigned i = 0; i < 10 * pc::LiveHost::kPeeksPerClockRead; ++i) {
+    host.SupplyKey(pc::KeyDemand::kPeek);
+  }
+  EXPECT_EQ(host.services, 10);
+}
+
+TEST(LiveHostTest, LooksDuringOutputWaitForTheInterval) {
+  // An hour never passes here: the looks never service the host.
+  CountingHost host(3'600'000'000u);
+  for (unsigned i = 0; i < 100 * pc::LiveHost::kPeeksPerClockRead; ++i) {
+    host.SupplyKey(pc::KeyDemand::kPeek);
+  }
+  EXPECT_EQ(host.services, 0);
+}
+
+}  // namespace
