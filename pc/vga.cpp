@@ -221,7 +221,8 @@ void Vga::KeepRow(int page, int row) {
   history_->Push(cells);
 }
 
-void Vga::WriteCharacters(int page, std::uint8_t character, std::uint8_t attribute, int count) {
+void Vga::WriteCharacter(int page, std::uint8_t character, std::uint8_t attribute, int count) {
+  if (bios_.video_mode == 0x13 || count <= 0) return;
   std::size_t at = CellOffset(page, bios_.cursor_column(page), bios_.cursor_row(page));
   std::size_t left = static_cast<std::size_t>(count) * 2;
   // Cells past the end of screen memory go on at its start, over and over for a long count.

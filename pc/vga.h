@@ -103,7 +103,7 @@ class Vga {
   // The BIOS services INT 10h dispatches to, by name.
   void SetMode(std::uint8_t mode);
   void SetCursorShape(std::uint8_t start, std::uint8_t end);
-  // Inline, with WriteCharacter: the console driver calls both for every character it draws.
+  // Inline: the console driver and the run-time library's text output move the cursor often.
   void SetCursorPosition(int page, int column, int row) {  // 0-based
     bios_.cursor[2 * (page & 7)] = static_cast<std::uint8_t>(column);
     bios_.cursor[2 * (page & 7) + 1] = static_cast<std::uint8_t>(row);
@@ -112,16 +112,7 @@ class Vga {
   void SelectPage(int page);
   // Scrolls the window (0-based, inclusive) up by `lines` (0 = blank it), filling with `attribute`.
   void ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bottom, int right);
-  void WriteCharacter(int page, std::uint8_t character, std::uint8_t attribute, int count) {
-    if (bios_.video_mode == 0x13 || count <= 0) return;
-    if (count > 1) {
-      WriteCharacters(page, character, attribute, count);
-      return;
-    }
-    std::uint8_t* cell = Cell(page, bios_.cursor_column(page), bios_.cursor_row(page));
-    cell[0] = character;
-    cell[1] = attribute;
-  }
+  void WriteCharacter(int page, std::uint8_t character, std::uint8_t attribute, int count);
   void Teletype(std::uint8_t character);
   void Load8x8Font();
 
@@ -174,7 +165,6 @@ class Vga {
   std::uint8_t* Cell(int page, int column, int row) {
     return text_.Cells(CellOffset(page, column, row), 2);
   }
-  void WriteCharacters(int page, std::uint8_t character, std::uint8_t attribute, int count);
   void KeepRow(int page, int row);
 
   TextHistory* history_ = nullptr;
