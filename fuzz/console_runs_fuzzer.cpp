@@ -49,8 +49,9 @@ Outcome Run(const std::uint8_t* setup, std::span<const std::uint8_t> bytes, bool
   if (setup[0] & 1) vga.Load8x8Font();
   vga.SelectPage((setup[0] >> 1) & 7);
   if (setup[0] & 0x10) vga.SetMode(0x13);
-  // Widths the BIOS keeps for 80- and 40-column text, and the narrowest rows.
-  static constexpr std::uint16_t kWidths[] = {80, 80, 80, 80, 80, 40, 1, 2};
+  // Widths the BIOS keeps for 80- and 40-column text, the narrowest rows, and one wider than the
+  // cursor's column byte counts.
+  static constexpr std::uint16_t kWidths[] = {80, 80, 80, 80, 300, 40, 1, 2};
   vga.bios().columns = kWidths[setup[2] & 7];
   vga.SetCursorPosition(vga.bios().active_page, setup[1] % 90, (setup[1] >> 4) + (setup[2] >> 3));
   int stop_at = setup[3] >> 4;  // 0: no check ends the output
