@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -41,12 +42,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (auto it = run.counters.find("bytes_per_second"); it != run.counters.end()) {
         f.bytes_per_second = it->second.value;
       }
-      figures_[run.run_name.function_name] = f;
+      runs_[run.run_name.function_name].push_back(f);
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    for (auto& [name, figures] : runs_) figures_[name] = Median(figures);
     double load[3] = {0, 0, 0};
     int got = getloadavg(load, 3);
     std::printf("\nRatios (load average %.2f %.2f %.2f on %ld processors):\n",
@@ -74,6 +76,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  // Of several repetitions (--benchmark_repetitions), the median of each figure: on a shared
+  // machine one repetition may have run beside a build.
+  static Figures Median(std::vector<Figures> figures) {
+    auto middle = figures.begin() + static_cast<std::ptrdiff_t>(figures.size() / 2);
+    Figures m;
+    std::nth_element(figures.begin(), middle, figures.end(),
+                     [](const Figures& a, const Figures& b) {
+                       return a.seconds_per_iteration < b.seconds_per_iteration;
+                     });
+    m.seconds_per_iteration = middle->seconds_per_iteration;
+    std::nth_element(
+        figures.begin(), middle, figures.end(),
+        [](const Figures& a, const Figures& b) { return a.bytes_per_second < b.bytes_per_second; });
+    m.bytes_per_second = middle->bytes_per_second;
+    return m;
+  }
+
+  std::map<std::string, std::vector<Figures>> runs_;
   std::map<std::string, Figures> figures_;
 };
 

@@ -16,7 +16,9 @@ void AddCostRatio(std::string label, std::string measured, std::string yardstick
 // "label: bytes per second of measured".
 void AddThroughput(std::string label, std::string measured, std::string goal);
 
-// Runs the benchmarks the command line selects, then prints the ratios whose benchmarks ran.
+// Runs the benchmarks the command line selects, then prints the ratios whose benchmarks ran, of
+// the medians when each ran several times (--benchmark_repetitions=N, best with
+// --benchmark_enable_random_interleaving=true, so that the two sides of a ratio share the load).
 int RunWithRatios(int argc, char** argv);
 
 }  // namespace bench
