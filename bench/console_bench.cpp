@@ -40,6 +40,8 @@ void Road(benchmark::State& state, const char* stream) {
   pc::DosConsole console(vga);
   int checks = 0;
   console.check_keyboard = [&checks] { ++checks; };
+  // No keys: every look finds nothing to act on, as the machine tells its road when none waits.
+  console.is_keyboard_check_inert = [] { return true; };
   for (auto _ : state) {
     console.Write(bytes);
     benchmark::DoNotOptimize(vga.text_memory().data());

@@ -179,10 +179,14 @@ void Road(benchmark::State& state) {
   pc::DosConsole road(vga);
   std::uint64_t looks = 0;
   road.check_keyboard = [&] { ++looks; };
+  // As during a display, whose first look leaves the viewer's next key waiting: every look after
+  // finds nothing to act on, and the machine hands the bytes down in blocks of 64 looks.
+  road.is_keyboard_check_inert = [] { return true; };
+  constexpr std::size_t kBlock = 64 * pc::DosConsole::kKeyboardCheckInterval;
   for (auto _ : state) {
     std::span<const std::uint8_t> left(DisplayBytes());
     while (!left.empty()) {
-      const std::size_t block = std::min(left.size(), road.bytes_to_keyboard_check());
+      const std::size_t block = std::min(left.size(), kBlock);
       road.Write(left.first(block));
       left = left.subspan(block);
     }

@@ -4,8 +4,9 @@
 // memory, BIOS and CRTC cursors, DOS column count and driver state, and every keyboard check must
 // come at the same point and see the same screen. A check may end the output as a Ctrl-C does,
 // after writing through the road itself; it may also write to the console or move the cursor
-// through the BIOS and let the output go on. The driver written to alone (no DOS in front) is
-// held to its one-byte writes the same way.
+// through the BIOS and let the output go on, or say beforehand that it will do nothing, so that
+// the road may make it early. The driver written to alone (no DOS in front) is held to its
+// one-byte writes the same way.
 //
 // Input: five setup bytes (rows, page and mode; start cursor column and row; row width; how the
 // bytes are cut into writes and which check ends the output; what the checks do and whether DOS
@@ -58,10 +59,21 @@ Outcome Run(const std::uint8_t* setup, std::span<const std::uint8_t> bytes, bool
   bool writes_at_check = (setup[4] & 1) != 0;
   bool moves_at_check = (setup[4] & 2) != 0;
   bool driver_alone = (setup[4] & 4) != 0;
+  // Checks that say beforehand they will do nothing (all but every third and the one that ends
+  // the output), which the road may then make early: they note only their number.
+  bool inert_checks = (setup[4] & 8) != 0;
+  auto is_inert = [&](std::size_t number) {
+    return inert_checks && number % 3 != 0 && static_cast<int>(number) != stop_at;
+  };
 
   pc::DosConsole console(vga);
   Outcome out;
+  console.is_keyboard_check_inert = [&] { return is_inert(out.checks.size() + 1); };
   console.check_keyboard = [&] {
+    if (is_inert(out.checks.size() + 1)) {
+      out.checks.push_back(out.checks.size() + 1);
+      return;
+    }
     auto memory = vga.text_memory();
     std::size_t seen = std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(memory.data()), memory.size()));

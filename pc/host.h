@@ -7,6 +7,7 @@
 // state itself (the frame composer turns VGA state into pixels). Only hosts touch SDL, curses or
 // the real clock.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -41,6 +42,13 @@ class Host {
   // The BIOS keyboard queue is empty and the program wants a key; see KeyDemand. The host presses
   // keys with pc.keyboard().Press() or pc.keyboard().PressCtrlBreak().
   virtual void SupplyKey(KeyDemand demand) = 0;
+
+  // How many of the next looks at the keyboard during output (SupplyKey(kPeek)), made one after
+  // the other with nothing in between, will do nothing at all: deliver no key, service nothing,
+  // look at nothing. DOS's road takes such looks early, where no one can tell, instead of cutting
+  // the output at them. kEveryPeekInert: all of them.
+  static constexpr std::size_t kEveryPeekInert = static_cast<std::size_t>(-1);
+  virtual std::size_t InertPeeksAhead() const { return 0; }
 
   // One trace event, without its time stamp ("mode 13", "dac", "wait 200", "key 27").
   virtual void Trace(std::string_view /*event*/) {}

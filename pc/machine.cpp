@@ -1,5 +1,6 @@
 #include "pc/machine.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <span>
@@ -46,6 +47,7 @@ Pc::Pc(Host& host, std::string_view program_name, std::size_t heap_bytes)
   };
   vga_.dac().on_program_write = [this] { host_.Trace("dac"); };
   console_->check_keyboard = [this] { DosKeyboardCheck(); };
+  console_->is_keyboard_check_inert = [this] { return InertKeyboardChecksAhead() > 0; };
   host_.Attach(*this);
 }
 
@@ -145,15 +147,28 @@ void Pc::SendOutput() {
   const auto size = static_cast<std::size_t>(pending_end_ - pending_output_.data());
   pending_end_ = pending_output_.data();
   // The next send is set by the road's count as it is afterwards, also when the check ended the
-  // program.
+  // program: at the first look that may do something, past those that will not.
   struct NextSend {
     Pc& pc;
     ~NextSend() {
-      pc.pending_send_at_ = pc.pending_output_.data() + pc.console_->bytes_to_keyboard_check();
+      constexpr std::size_t kInterval = DosConsole::kKeyboardCheckInterval;
+      const std::size_t inert = std::min(pc.InertKeyboardChecksAhead(), kPendingOutputBytes);
+      pc.pending_send_at_ =
+          pc.pending_output_.data() +
+          std::min(pc.console_->bytes_to_keyboard_check() + inert * kInterval, kPendingOutputBytes);
     }
   } next_send{*this};
   console_->Write(std::span(reinterpret_cast<const std::uint8_t*>(pending_output_.data()), size));
 }
+
+namespace {
+
+// The keys DOS's look at the keyboard acts on; any other stays queued for the program.
+constexpr bool IsKeyDosLooksFor(std::uint8_t character) {
+  return character == 0x03 || character == 0x13 || character == 0x10;
+}
+
+}  // namespace
 
 void Pc::DosKeyboardCheck() {
   SendPendingOutput();
@@ -164,7 +179,7 @@ void Pc::DosKeyboardCheck() {
     Break();
   }
   auto key = keyboard_.Peek();
-  if (!key) return;
+  if (!key || !IsKeyDosLooksFor(key->character)) return;
   switch (key->character) {
     case 0x03:  // Ctrl-C
       keyboard_.Take();
@@ -186,6 +201,15 @@ void Pc::DosKeyboardCheck() {
     default:
       return;  // any other key stays queued for the program
   }
+}
+
+std::size_t Pc::InertKeyboardChecksAhead() const {
+  // DosKeyboardCheck's every step, done nothing: no output to send, no break, and either a key
+  // waiting that the look leaves queued (the host is then not asked), or none and the looks the
+  // host says do nothing.
+  if (pending_end_ != pending_output_.data() || keyboard_.is_break_pending()) return 0;
+  if (!keyboard_.has_key()) return host_.InertPeeksAhead();
+  return IsKeyDosLooksFor(keyboard_.Peek()->character) ? 0 : Host::kEveryPeekInert;
 }
 
 std::uint8_t* Pc::AllocateHeap(std::size_t bytes) {

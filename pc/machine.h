@@ -114,7 +114,8 @@ class Pc {
   // look, at once), so the look happens in the same DosPutChar as byte by byte, and a Ctrl-C there
   // ends the program at the same point; and every service that waits, reads or tests a key, draws,
   // touches a port, the screen or the keyboard, or ends the program sends the pending bytes first.
-  // The program's end calls it too.
+  // The program's end calls it too. Looks known beforehand to find nothing to act on (see
+  // InertKeyboardChecksAhead) are collected past: the road makes them on the way.
   void SendPendingOutput() {
     if (pending_end_ != pending_output_.data()) SendOutput();
   }
@@ -122,6 +123,9 @@ class Pc {
   // ("^C"), Ctrl-S pauses until the next key, Ctrl-P is taken. The host is serviced there, so its
   // signals act too.
   void DosKeyboardCheck();
+  // How many DosKeyboardCheck calls made from now on, one after the other with nothing in between,
+  // will do nothing at all (Host::kEveryPeekInert: all of them). The road makes those early.
+  std::size_t InertKeyboardChecksAhead() const;
   // A block that lives until the program ends, or nullptr when the heap cannot supply it.
   std::uint8_t* AllocateHeap(std::size_t bytes);
   // What a refused heap request of `bytes` says in Linux terms.
@@ -152,9 +156,12 @@ class Pc {
   // The collected bytes are held as char8_t, a type nothing else of the machine or the programs
   // is held in: the compiler knows that storing one changes nothing else, so a program's loop
   // around DosPutChar need not load what it holds again after every byte.
-  std::array<char8_t, DosConsole::kKeyboardCheckInterval> pending_output_;
+  // As many bytes as 64 looks at the keyboard come between.
+  static constexpr std::size_t kPendingOutputBytes = 64 * DosConsole::kKeyboardCheckInterval;
+  std::array<char8_t, kPendingOutputBytes> pending_output_;
   char8_t* pending_end_ = pending_output_.data();
-  // Where the byte DOS looks at the keyboard before will be collected: the road's count, taken
+  // Where the byte that the first look with something to do comes before will be collected (or
+  // the end of the buffer): worked out from the road's count and the looks known to do nothing,
   // after each send, so that collecting a byte compares it with nothing else but TAB.
   char8_t* pending_send_at_ = pending_output_.data() + DosConsole::kKeyboardCheckInterval;
   bool interrupts_enabled_ = true;

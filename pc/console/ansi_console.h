@@ -33,6 +33,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -60,6 +61,7 @@ concept ConsoleRoad = requires(T& road, const T& c, RoadCounts counts) {
   { c.counts() } -> std::same_as<RoadCounts>;
   road.set_counts(counts);
   road.CheckKeyboard();
+  { road.TakeInertCheck() } -> std::same_as<bool>;
   road.PutTab();
 };
 
@@ -116,6 +118,7 @@ class AnsiConsole {
     RoadCounts counts() const { return {}; }
     void set_counts(RoadCounts) {}
     void CheckKeyboard() {}
+    bool TakeInertCheck() { return false; }
     void PutTab() {}
   };
 
@@ -382,6 +385,8 @@ void AnsiConsole::Write(std::span<const std::uint8_t> bytes, Road& road) {
   const std::uint8_t* const end = at + bytes.size();
   Screen s = Load();
   RoadCounts counts = road.counts();
+  // The bytes from the start up to here hold no TAB (checks made early look no further back).
+  const std::uint8_t* tab_free_to = at;
   while (at != end) {
     if (Road::kExpandsTabs && *at == kTab) {
       Store(s);
@@ -418,6 +423,20 @@ void AnsiConsole::Write(std::span<const std::uint8_t> bytes, Road& road) {
       }
     }
     if (counted) {
+      // A check ahead inside this write that will find nothing to act on is made now, where no
+      // one can tell the difference, and the stretch goes on past it uncut. Not over a TAB, nor
+      // before one: its blanks go down the road by themselves and count towards the check.
+      while (counts.before_check < static_cast<std::size_t>(end - at)) {
+        const std::uint8_t* check_byte = at + counts.before_check;
+        if (Road::kExpandsTabs && tab_free_to <= check_byte) {
+          const std::uint8_t* from_here = std::max(tab_free_to, at);
+          if (std::memchr(from_here, kTab, static_cast<std::size_t>(check_byte + 1 - from_here)))
+            break;
+          tab_free_to = check_byte + 1;
+        }
+        if (!road.TakeInertCheck()) break;
+        counts.before_check += Road::kCheckInterval;
+      }
       stop = at + std::min(static_cast<std::size_t>(end - at), counts.before_check);
     } else {
       stop = at + 1;

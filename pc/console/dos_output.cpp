@@ -24,6 +24,11 @@ struct DosConsole::Road {
         static_cast<std::uint8_t>(kKeyboardCheckInterval - 1 - static_cast<int>(c.before_check));
   }
   void CheckKeyboard() { dos.CheckKeyboard(); }
+  bool TakeInertCheck() {
+    if (!dos.is_keyboard_check_inert || !dos.is_keyboard_check_inert()) return false;
+    if (dos.check_keyboard) dos.check_keyboard();
+    return true;
+  }
   void PutTab() { dos.PutTab(); }
 };
 

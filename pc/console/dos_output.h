@@ -47,6 +47,10 @@ class DosConsole {
   // key but may act on a Ctrl-C, Ctrl-S or Ctrl-P waiting there (and may end the program, in which
   // case that byte is never shown). The counts are up to date when it runs.
   std::function<void()> check_keyboard;
+  // Whether the next check would find nothing to act on and nothing to look at, so that it may be
+  // made early, a stretch of output ahead of where it comes, without cutting a run of text or a
+  // sequence at it. Unset: every check is made where it comes.
+  std::function<bool()> is_keyboard_check_inert;
 
   AnsiConsole& driver() { return driver_; }
   const AnsiConsole& driver() const { return driver_; }

@@ -28,6 +28,8 @@ class LiveHost : public Host {
   std::uint64_t now_us() const final;
   void IdleUntil(std::uint64_t deadline_us) final;
   void SupplyKey(KeyDemand demand) final;
+  // The looks before the next clock read do nothing.
+  std::size_t InertPeeksAhead() const final { return kPeeksPerClockRead - 1 - peeks_unclocked_; }
 
  protected:
   explicit LiveHost(std::uint64_t peek_interval_us) : peek_interval_us_(peek_interval_us) {}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 namespace {
 
 class CountingHost : public pc::LiveHost {
@@ -21,9 +23,16 @@ class CountingHost : public pc::LiveHost {
 
 TEST(LiveHostTest, LooksDuringOutputServiceOncePerClockRead) {
   // An interval of 0 has passed at every clock read, so each read services the host.
+  // The looks the host says beforehand will do nothing are exactly those that service nothing.
   CountingHost host(0);
   for (unsigned i = 0; i < 10 * pc::LiveHost::kPeeksPerClockRead; ++i) {
+    const std::size_t inert_ahead = host.InertPeeksAhead();
+    const int services = host.services;
     host.SupplyKey(pc::KeyDemand::kPeek);
+    EXPECT_EQ(host.services == services, inert_ahead > 0) << "look " << i;
+    if (inert_ahead > 0) {
+      EXPECT_EQ(host.InertPeeksAhead(), inert_ahead - 1) << "look " << i;
+    }
   }
   EXPECT_EQ(host.services, 10);
 }

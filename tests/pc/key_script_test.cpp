@@ -34,6 +34,22 @@ TEST(KeyScript, GoodScripts) {
   }
 }
 
+// The headless host's looks during output do nothing once the script is all taken; line ends
+// after the last key are taken by the look that finds no key there.
+TEST(KeyScript, AllTakenOnceNextFindsNothing) {
+  KeyScriptError error;
+  std::optional<KeyScript> script = KeyScript::Check("a{Esc}\r\n", error);
+  ASSERT_TRUE(script.has_value()) << error.message;
+  EXPECT_FALSE(script->is_all_taken());
+  EXPECT_TRUE(script->Next().has_value());
+  EXPECT_TRUE(script->Next().has_value());
+  EXPECT_FALSE(script->is_all_taken());
+  EXPECT_FALSE(script->Next().has_value());
+  EXPECT_TRUE(script->is_all_taken());
+  EXPECT_FALSE(script->Next().has_value());
+  EXPECT_TRUE(script->is_all_taken());
+}
+
 struct BadCase {
   const char* script;
   int line, column;

@@ -116,54 +116,72 @@ std::size_t ScreenHash(const Vga& vga) {
 // The machine hands what a program sends byte by byte down DOS's road a block at a time; DOS's
 // look at the keyboard must still come during the same DosPutChar call as when each byte went
 // down alone, with the same screen, and a Ctrl-Break there must end the program at that call.
+// Looks the host says beforehand will do nothing (all but every `period`-th) may come early, but
+// every one of them must come.
 TEST(Machine, DosOutputReachesEveryKeyboardCheckAsByteByByte) {
   struct CheckingHost : RecordingHost {
-    using RecordingHost::RecordingHost;
+    CheckingHost(std::string_view keys, std::size_t acting_every)
+        : RecordingHost(keys), period(acting_every) {}
+    std::size_t InertPeeksAhead() const override { return period - 1 - peeks % period; }
     void SupplyKey(KeyDemand demand) override {
+      if (demand == KeyDemand::kPeek && ++peeks % period != 0) return;
       if (demand == KeyDemand::kPeek) seen.push_back({calls, ScreenHash(pc->vga())});
       RecordingHost::SupplyKey(demand);
     }
+    std::size_t period;
     Pc* pc = nullptr;
+    std::size_t peeks = 0;
     int calls = 0;  // DosPutChar calls so far, the one running included
     std::vector<std::pair<int, std::size_t>> seen;
   };
+  // Enough for several buffers' worth of looks, with TABs (whose blanks count towards a look) and
+  // sequences cut by the looks.
   std::string text;
-  for (int i = 0; i < 40; ++i)
-    text += "ab\tc\x1B[1;3" + std::to_string(i % 8) + "mdefgh\r\n" + std::string(i, 'x');
-  for (const char* keys : {"", "{CtrlBreak}"}) {
-    SCOPED_TRACE(keys);
-    // Byte by byte: the road alone, on a copy of the machine's screen.
-    CheckingHost host(keys);
-    Pc pc(host, "t");
-    host.pc = &pc;
-    Vga alone = pc.vga();
-    DosConsole road(alone);
-    int call = 0;
-    std::vector<std::pair<int, std::size_t>> want;
-    road.check_keyboard = [&] { want.push_back({call, ScreenHash(alone)}); };
-    for (char c : text) {
-      ++call;
-      road.PutChar(static_cast<std::uint8_t>(c));
-    }
-    ASSERT_GT(want.size(), 10u);
-
-    int exit_code = ExitCodeOf([&] {
+  for (int i = 0; i < 300; ++i) {
+    text += "ab" + std::string(i % 3 == 0 ? "\t" : "") + "c\x1B[1;3" + std::to_string(i % 8) +
+            "mdefgh\r\n" + std::string(i % 70, 'x');
+  }
+  for (std::size_t period : {1u, 5u, 1000u}) {
+    for (const char* keys : {"", "{CtrlBreak}"}) {
+      SCOPED_TRACE(std::string(keys) + " one look in " + std::to_string(period) + " acts");
+      // Byte by byte: the road alone, on a copy of the machine's screen.
+      CheckingHost host(keys, period);
+      Pc pc(host, "t");
+      host.pc = &pc;
+      Vga alone = pc.vga();
+      DosConsole road(alone);
+      int call = 0;
+      std::vector<std::pair<int, std::size_t>> every;
+      road.check_keyboard = [&] { every.push_back({call, ScreenHash(alone)}); };
       for (char c : text) {
-        ++host.calls;
-        pc.DosPutChar(static_cast<std::uint8_t>(c));
+        ++call;
+        road.PutChar(static_cast<std::uint8_t>(c));
       }
-      pc.SendPendingOutput();
-    });
-    if (*keys == '\0') {
-      EXPECT_EQ(exit_code, -1);
-      EXPECT_EQ(host.seen, want);
-      EXPECT_EQ(ScreenHash(pc.vga()), ScreenHash(alone));
-    } else {
-      // The first check finds the Ctrl-Break: nothing after the byte it comes before is sent.
-      EXPECT_EQ(exit_code, 255);
-      ASSERT_EQ(host.seen.size(), 1u);
-      EXPECT_EQ(host.seen[0], want[0]);
-      EXPECT_EQ(host.calls, want[0].first);
+      ASSERT_GT(every.size(), 200u);
+      std::vector<std::pair<int, std::size_t>> want;
+      for (std::size_t i = period - 1; i < every.size(); i += period) want.push_back(every[i]);
+
+      int exit_code = ExitCodeOf([&] {
+        for (char c : text) {
+          ++host.calls;
+          pc.DosPutChar(static_cast<std::uint8_t>(c));
+        }
+        pc.SendPendingOutput();
+      });
+      if (*keys == '\0' || want.empty()) {
+        EXPECT_EQ(exit_code, -1);
+        EXPECT_EQ(host.seen, want);
+        EXPECT_EQ(host.peeks, every.size());
+        EXPECT_EQ(ScreenHash(pc.vga()), ScreenHash(alone));
+      } else {
+        // The first look that acts finds the Ctrl-Break: nothing after the byte it comes before
+        // is sent.
+        EXPECT_EQ(exit_code, 255);
+        ASSERT_EQ(host.seen.size(), 1u);
+        EXPECT_EQ(host.seen[0], want[0]);
+        EXPECT_EQ(host.calls, want[0].first);
+        EXPECT_EQ(host.peeks, period);
+      }
     }
   }
 }

@@ -31,6 +31,10 @@ class HeadlessHost : public Host {
   std::uint64_t now_us() const override { return now_us_; }
   void IdleUntil(std::uint64_t deadline_us) override;
   void SupplyKey(KeyDemand demand) override;
+  // A look delivers the script's next key while there is one, and does nothing after.
+  std::size_t InertPeeksAhead() const override {
+    return keys_.is_all_taken() ? kEveryPeekInert : 0;
+  }
   void Trace(std::string_view event) override;
   void Snapshot(SnapshotReason reason) override;
   void ConsoleLine(std::string_view line, bool in_text_mode) override;

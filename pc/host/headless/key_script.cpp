@@ -112,7 +112,10 @@ std::optional<ScriptKey> KeyScript::Next() {
   Place place{position_};
   ScriptKey key;
   KeyScriptError unused;  // the script was checked whole
-  if (ReadKey(text_, place, key, unused) != Step::kKey) return std::nullopt;
+  if (ReadKey(text_, place, key, unused) != Step::kKey) {
+    position_ = text_.size();  // only line ends were left
+    return std::nullopt;
+  }
   position_ = place.at;
   return key;
 }

@@ -39,6 +39,9 @@ class KeyScript {
   static std::optional<KeyScript> Check(std::string text, KeyScriptError& error);
   // The next key, or nothing when all have been taken.
   std::optional<ScriptKey> Next();
+  // Whether Next will give nothing from now on, as far as known: line ends after the last key
+  // count as more to take until a Next has found nothing there.
+  bool is_all_taken() const { return position_ == text_.size(); }
 
  private:
   explicit KeyScript(std::string text) : text_(std::move(text)) {}
