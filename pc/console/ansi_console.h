@@ -385,8 +385,9 @@ void AnsiConsole::Write(std::span<const std::uint8_t> bytes, Road& road) {
   const std::uint8_t* const end = at + bytes.size();
   Screen s = Load();
   RoadCounts counts = road.counts();
-  // The bytes from the start up to here hold no TAB (checks made early look no further back).
-  const std::uint8_t* tab_free_to = at;
+  // The first TAB from where the last scan for one began, or the end; none yet scanned for. Once
+  // passed, the scan begins again from there: no byte is scanned twice.
+  const std::uint8_t* next_tab = nullptr;
   while (at != end) {
     if (Road::kExpandsTabs && *at == kTab) {
       Store(s);
@@ -428,11 +429,12 @@ void AnsiConsole::Write(std::span<const std::uint8_t> bytes, Road& road) {
       // before one: its blanks go down the road by themselves and count towards the check.
       while (counts.before_check < static_cast<std::size_t>(end - at)) {
         const std::uint8_t* check_byte = at + counts.before_check;
-        if (Road::kExpandsTabs && tab_free_to <= check_byte) {
-          const std::uint8_t* from_here = std::max(tab_free_to, at);
-          if (std::memchr(from_here, kTab, static_cast<std::size_t>(check_byte + 1 - from_here)))
-            break;
-          tab_free_to = check_byte + 1;
+        if constexpr (Road::kExpandsTabs) {
+          if (next_tab == nullptr || next_tab < at) {
+            const void* tab = std::memchr(at, kTab, static_cast<std::size_t>(end - at));
+            next_tab = tab != nullptr ? static_cast<const std::uint8_t*>(tab) : end;
+          }
+          if (next_tab <= check_byte) break;
         }
         if (!road.TakeInertCheck()) break;
         counts.before_check += Road::kCheckInterval;
