@@ -11,22 +11,17 @@
 #include <vector>
 
 #include "pc/host/headless/headless_host.h"
+#include "tests/support/program_end.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/run_time_error.h"
+#include "tests/support/screen_hash.h"
 
 namespace pc {
 namespace {
 
+using qor_test::ExitCodeOf;
 using qor_test::RecordingHost;
-
-int ExitCodeOf(auto&& body) {
-  try {
-    body();
-  } catch (const ProgramEnd& end) {
-    return end.exit_code;
-  }
-  return -1;
-}
+using qor_test::ScreenHash;
 
 TEST(Machine, PowersOnAtTheDosPrompt) {
   RecordingHost host;
@@ -104,13 +99,6 @@ TEST(Machine, DosOutputCheckActsOnCtrlBreakAndNeverEndsAScript) {
     for (int i = 0; i < 200; ++i) pc.DosPutChar('x');
     EXPECT_EQ(pc.keyboard().Peek(), (KeyStroke{'k', 0x25}));  // an ordinary key stays queued
   }
-}
-
-// A fingerprint of the text screen.
-std::size_t ScreenHash(const Vga& vga) {
-  auto memory = vga.text_memory();
-  return std::hash<std::string_view>{}(
-      std::string_view(reinterpret_cast<const char*>(memory.data()), memory.size()));
 }
 
 // The machine hands what a program sends byte by byte down DOS's road a block at a time; DOS's

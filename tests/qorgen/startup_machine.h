@@ -16,10 +16,12 @@
 #include "qorgen/vga/palette.h"
 #include "qorgen/vga/picture.h"
 #include "qorgen/vga/services.h"
+#include "tests/support/program_end.h"
 #include "tests/support/recording_host.h"
 
 namespace qorgen_test {
 
+using qor_test::ExitCodeOf;
 using qor_test::RecordingHost;
 
 class QorgenMachine : public testing::Test {
@@ -51,16 +53,6 @@ class QorgenMachine : public testing::Test {
   }
 
   std::span<std::uint8_t, 65536> Frame() { return pc_.vga().frame_buffer(); }
-
-  // The exit code of a body that ends the program, or -1 when it returns.
-  static int ExitCodeOf(auto&& body) {
-    try {
-      body();
-    } catch (const pc::ProgramEnd& end) {
-      return end.exit_code;
-    }
-    return -1;
-  }
 
   RecordingHost host_;
   pc::Pc pc_;

@@ -19,17 +19,16 @@
 #include "qorview/console.h"
 #include "qorview/menu_loop.h"
 #include "tests/qorview/viewer_run.h"
+#include "tests/support/program_end.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/scratch.h"
+#include "tests/support/screen_hash.h"
 
 namespace qorview_test {
 namespace {
 
-std::size_t ScreenHash(const pc::Vga& vga) {
-  auto memory = vga.text_memory();
-  return std::hash<std::string_view>{}(
-      std::string_view(reinterpret_cast<const char*>(memory.data()), memory.size()));
-}
+using qor_test::ExitCodeOf;
+using qor_test::ScreenHash;
 
 // Keys for the menu and the prompt from a script; from the menu's first key on, the screen at
 // every look at the keyboard, and a copy of the screen at the first. A Ctrl-Break comes at the
@@ -85,15 +84,6 @@ std::vector<Look> ByteByByte(pc::Vga& screen, const std::string& text, int stop_
   } catch (const Stop&) {
   }
   return looks;
-}
-
-int ExitCodeOf(auto&& body) {
-  try {
-    body();
-  } catch (const pc::ProgramEnd& end) {
-    return end.exit_code;
-  }
-  return -1;
 }
 
 // The viewer's catalogue and menu on `machine` in `directory`; the exit code, or -1 when the menu

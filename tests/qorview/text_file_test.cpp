@@ -12,8 +12,11 @@
 #include "pc/host/headless/headless_host.h"
 #include "pc/machine.h"
 #include "qorview/console.h"
+#include "tests/support/program_end.h"
 
 namespace {
+
+using qor_test::ExitCodeOf;
 
 class TextFiles : public ::testing::Test {
  protected:
@@ -112,15 +115,6 @@ TEST_F(TextFiles, NamesIgnoreTrailingBlanksAndCase) {
   CloseTextFile();
   std::filesystem::current_path(cwd);
   EXPECT_EQ(line, "hello");
-}
-
-int ExitCodeOf(auto&& body) {
-  try {
-    body();
-  } catch (const pc::ProgramEnd& end) {
-    return end.exit_code;
-  }
-  return -1;
 }
 
 TEST_F(TextFiles, AMissingFileEndsWithRunTimeError2) {
