@@ -152,7 +152,8 @@ void Pc::SendOutput() {
     Pc& pc;
     ~NextSend() {
       constexpr std::size_t kInterval = DosConsole::kKeyboardCheckInterval;
-      const std::size_t inert = std::min(pc.InertKeyboardChecksAhead(), kPendingOutputBytes);
+      const std::size_t inert =
+          std::min(pc.InertKeyboardChecksAhead(), kPendingOutputBytes / kInterval);
       pc.pending_send_at_ =
           pc.pending_output_.data() +
           std::min(pc.console_->bytes_to_keyboard_check() + inert * kInterval, kPendingOutputBytes);
@@ -198,8 +199,6 @@ void Pc::DosKeyboardCheck() {
     case 0x10:  // Ctrl-P: printer echo; there is no printer
       keyboard_.Take();
       return;
-    default:
-      return;  // any other key stays queued for the program
   }
 }
 

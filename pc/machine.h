@@ -153,11 +153,11 @@ class Pc {
   Keyboard keyboard_;
   TextWriter text_;
   std::unique_ptr<DosConsole> console_;
+  // As many bytes as 64 looks at the keyboard come between.
+  static constexpr std::size_t kPendingOutputBytes = 64 * DosConsole::kKeyboardCheckInterval;
   // The collected bytes are held as char8_t, a type nothing else of the machine or the programs
   // is held in: the compiler knows that storing one changes nothing else, so a program's loop
   // around DosPutChar need not load what it holds again after every byte.
-  // As many bytes as 64 looks at the keyboard come between.
-  static constexpr std::size_t kPendingOutputBytes = 64 * DosConsole::kKeyboardCheckInterval;
   std::array<char8_t, kPendingOutputBytes> pending_output_;
   char8_t* pending_end_ = pending_output_.data();
   // Where the byte that the first look with something to do comes before will be collected (or
