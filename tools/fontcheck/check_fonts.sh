@@ -31,6 +31,9 @@ fi
 out=${2:-$(mktemp -d "${TMPDIR:-/tmp}/qor-fontcheck.XXXXXX")}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+# Two checks into the same directory (two test runs of one build) take turns.
+exec 9>"$out/.lock"
+flock 9
 
 "$fontcheck" chart "$out/chart"
 
