@@ -22,8 +22,8 @@ extern "C" {
 #include "bench/driver_alone.h"
 #include "bench/ratios.h"
 #include "bench/streams.h"
+#include "hosts/headless/headless_host.h"
 #include "pc/console/dos_output.h"
-#include "pc/host/headless/headless_host.h"
 #include "pc/machine.h"
 #include "pc/vga.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pc/host/headless/key_script.h"
+#include "hosts/headless/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

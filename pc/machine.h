@@ -31,7 +31,7 @@
 
 #include "pc/code_location.h"
 #include "pc/console/dos_output.h"
-#include "pc/host.h"
+#include "pc/host_interface.h"
 #include "pc/keyboard.h"
 #include "pc/retrace.h"
 #include "pc/text_history.h"

@@ -2,7 +2,7 @@
 // chosen ones through the ANSI console driver, and leaves with its version and credit lines.
 #include <string>
 
-#include "pc/host/hosts.h"
+#include "hosts/run.h"
 #include "pc/machine.h"
 #include "qorview/catalogue.h"
 #include "qorview/console.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "pc/host/hosts.h"
+#include "hosts/run.h"
 #include "pc/machine.h"
 #include "qorgen/flow/menu.h"
 #include "qorgen/font/glyph_font.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "pc/host/hosts.h"
+#include "hosts/run.h"
 #include "pc/machine.h"
 
 namespace {

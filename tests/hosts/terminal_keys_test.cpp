@@ -1,6 +1,6 @@
 // What the terminal sends, as BIOS words: curses' key codes, control characters, text.
 
-#include "pc/host/terminal/terminal_keys.h"
+#include "hosts/terminal/terminal_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Where the text screen goes in terminals of every size: rows shown, the first of them as the
 // cursor moves, and the hint of the size needed.
 
-#include "pc/host/terminal/terminal_layout.h"
+#include "hosts/terminal/terminal_layout.h"
 
 #include <gtest/gtest.h>
 

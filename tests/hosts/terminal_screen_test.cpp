@@ -1,7 +1,7 @@
 // The text screen as terminal cells: the colour arithmetic of each terminal depth, the cells of a
 // VGA screen (blink, palette registers, DAC fades), and the CP437 characters a terminal shows.
 
-#include "pc/host/terminal/terminal_screen.h"
+#include "hosts/terminal/terminal_screen.h"
 
 #include <gtest/gtest.h>
 

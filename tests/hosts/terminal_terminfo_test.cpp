@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "pc/host/terminal/terminfo_check.h"
+#include "hosts/terminal/terminfo_check.h"
 
 namespace pc {
 namespace {

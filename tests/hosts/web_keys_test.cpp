@@ -1,7 +1,7 @@
 // The page's keys as BIOS words: position names through the window's tables, the layout's text
 // with the key it was typed on.
 
-#include "pc/host/web/web_keys.h"
+#include "hosts/web/web_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "pc/host/hosts.h"
+#include "hosts/run.h"
 #include "pc/machine.h"
 
 namespace {

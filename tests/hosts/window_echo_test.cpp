@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/screen_echo.h"
 #include "pc/cp437.h"
-#include "pc/host/screen_echo.h"
 
 namespace pc {
 namespace {

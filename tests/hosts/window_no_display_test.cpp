@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "pc/host/window/video_driver.h"
+#include "hosts/window/video_driver.h"
 #include "tests/hosts/unused_display.h"
 
 namespace pc {

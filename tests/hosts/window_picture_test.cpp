@@ -6,8 +6,8 @@
 
 #include <functional>
 
+#include "hosts/window/picture_state.h"
 #include "pc/frame.h"
-#include "pc/host/window/picture_state.h"
 
 namespace pc {
 namespace {

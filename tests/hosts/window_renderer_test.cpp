@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/host/window/renderer_choice.h"
+#include "hosts/window/renderer_choice.h"
 
 namespace pc {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/window/screenshot_places.h"
+#include "hosts/window/screenshot_places.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Key scripts: what a script types, and how a bad one is reported.
-#include "pc/host/headless/key_script.h"
+#include "hosts/headless/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "tests/support/program_end.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/run_time_error.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 

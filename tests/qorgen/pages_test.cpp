@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/headless/headless_host.h"
-#include "pc/host/headless/key_script.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/key_script.h"
 #include "pc/machine.h"
 #include "qorgen/flow/answer_store.h"
 #include "qorgen/font/glyph_font.h"

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "pc/host.h"
+#include "pc/host_interface.h"
 #include "pc/machine.h"
 #include "qorview/catalogue.h"
 #include "qorview/console.h"

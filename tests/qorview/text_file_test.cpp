@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "pc/machine.h"
 #include "qorview/console.h"
 #include "tests/support/program_end.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace qor_test {
 

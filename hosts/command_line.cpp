@@ -1,0 +1,87 @@
+#include "hosts/command_line.h"
+
+#include <string>
+
+namespace pc {
+
+namespace {
+
+std::string Operands(const ProgramInfo& info) {
+  return info.takes_directory ? " [DIRECTORY]" : "";
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(const ProgramInfo& info, std::span<const std::string_view> args) {
+  CommandLine line;
+  bool are_options_over = false;
+  int operands = 0;
+  for (std::string_view arg : args) {
+    if (!are_options_over && arg == "--") {
+      are_options_over = true;
+    } else if (!are_options_over && arg == "--help") {
+      return {CommandLine::Action::kHelp, {}, {}};
+    } else if (!are_options_over && arg == "--version") {
+      return {CommandLine::Action::kVersion, {}, {}};
+    } else if (!are_options_over && arg.size() > 1 && arg[0] == '-') {
+      return {CommandLine::Action::kUsage, {}, "unknown option '" + std::string(arg) + "'"};
+    } else if (!info.takes_directory) {
+      return {CommandLine::Action::kUsage, {}, "takes no arguments ('" + std::string(arg) + "')"};
+    } else if (++operands > 1) {
+      return {CommandLine::Action::kUsage, {}, "takes one directory ('" + std::string(arg) + "')"};
+    } else if (arg.empty()) {
+      // "" is no directory; `cd ""` staying put would hide a variable that expanded to nothing.
+      return {CommandLine::Action::kUsage, {}, "the directory is an empty name"};
+    } else {
+      line.directory = arg;
+    }
+  }
+  return line;
+}
+
+std::string UsageText(const ProgramInfo& info) {
+  const std::string name = info.name;
+  return "Usage: " + name + Operands(info) + "\nTry '" + name + " --help' for more information.\n";
+}
+
+std::string HelpText(const ProgramInfo& info) {
+  const std::string name = info.name;
+  std::string text =
+      "Usage: " + name + Operands(info) + "\n       " + name + " --help | --version\n\n";
+  if (info.about != nullptr) text += std::string(info.about) + "\n";
+  if (info.takes_directory) {
+    text +=
+        "With DIRECTORY it starts there, as after 'cd DIRECTORY'; the settings below are then\n"
+        "read there too.\n\n";
+  }
+  if (info.has_terminal_host) {
+    text +=
+        "It runs in a window when a display is found (DISPLAY or WAYLAND_DISPLAY), else in\n"
+        "this terminal, whole in 80x25 (80x50 for 50-line text); a smaller one shows part.\n";
+  } else {
+    text += "It needs a window: a desktop session with DISPLAY or WAYLAND_DISPLAY set.\n";
+  }
+  text +=
+      "In the window: Alt+Enter full screen; PrintScreen or F12 saves the screen as a PNG\n"
+      "(in the current directory, or your pictures folder if that cannot be written).\n\n"
+      "Settings of the emulated PC (environment variables):\n"
+      "  QOR_HOST=window|terminal|headless  the host (default: as above)\n"
+      "  QOR_HEAP=BYTES                     memory the heap offers (default 400000)\n"
+      "  QOR_KEYS=FILE                      headless: the keys typed, e.g. abc{Enter}{Esc}\n"
+      "  QOR_CAPTURE=DIR                    headless: a trace and snapshots of the screen\n\n"
+      "Manual: man 6 " +
+      name + "\n";
+  return text;
+}
+
+std::string VersionText(const ProgramInfo& info) {
+  std::string text = info.name;
+  if (info.version != nullptr) text += std::string(" ") + info.version;
+  text +=
+      " (QOR kit " QOR_KIT_VERSION
+      ")\n"
+      "MIT licence; the text-mode fonts carry their own permission notice (LICENSE-font.txt).\n";
+  return text;
+}
+
+}  // namespace pc

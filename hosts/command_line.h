@@ -1,0 +1,41 @@
+#pragma once
+// The command line a host takes, as Linux users expect of any command.
+//
+// The programs read no command line of their own: what is typed after the command belongs to the
+// host that runs them, like a machine setting. `--help` and `--version` print and end before the
+// PC is powered on; a program that starts somewhere else (the viewer) takes one directory to
+// start in, as if the user had gone there with `cd` first; `--` ends the options, so a directory
+// whose name starts with "-" can be given. Anything else is a short usage message and exit code 2.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "hosts/run.h"
+
+namespace pc {
+
+struct CommandLine {
+  enum class Action {
+    kRun,      // power on the PC and run the program
+    kHelp,     // print the help text, exit 0
+    kVersion,  // print the version, exit 0
+    kUsage,    // print `complaint` and the usage lines on standard error, exit 2
+  };
+  Action action = Action::kRun;
+  std::string directory;  // where to start; empty for the current directory
+  std::string complaint;  // what was wrong, for kUsage
+  bool operator==(const CommandLine&) const = default;
+};
+
+// Reads the arguments after the command's own name.
+CommandLine ReadCommandLine(const ProgramInfo& info, std::span<const std::string_view> args);
+
+// "Usage: qorview [DIRECTORY]" and the hint at --help, each line ending in a line break.
+std::string UsageText(const ProgramInfo& info);
+// The usage line, what the program is, where it runs, and the settings of the emulated PC.
+std::string HelpText(const ProgramInfo& info);
+// "qorview 1.0a (QOR kit 1.0)" and the licence line.
+std::string VersionText(const ProgramInfo& info);
+
+}  // namespace pc

@@ -1,0 +1,56 @@
+#include "hosts/live_host.h"
+
+#include <algorithm>
+
+#include "pc/retrace.h"
+
+namespace pc {
+
+void LiveHost::Attach(Pc& pc) {
+  Host::Attach(pc);
+  power_on_ = Clock::now();
+}
+
+std::uint64_t LiveHost::now_us() const {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - power_on_).count());
+}
+
+void LiveHost::ServiceNow() {
+  last_service_us_ = now_us();
+  Service();
+}
+
+void LiveHost::SleepAndService(std::uint64_t t_us) {
+  Sleep(t_us);
+  last_service_us_ = now_us();
+  ServiceAfterSleep();
+}
+
+void LiveHost::IdleUntil(std::uint64_t deadline_us) {
+  ServiceNow();
+  while (now_us() < deadline_us) SleepAndService(std::min(deadline_us, NextOwnWakeUs()));
+}
+
+void LiveHost::SupplyKey(KeyDemand demand) {
+  if (demand == KeyDemand::kPeek) {
+    if (++peeks_unclocked_ < kPeeksPerClockRead) return;
+    peeks_unclocked_ = 0;
+    if (now_us() - last_service_us_ >= peek_interval_us_) ServiceNow();
+    return;
+  }
+  KeyWanted(demand);
+  const std::uint64_t delivered = keys_delivered_;
+  ServiceNow();
+  if (demand == KeyDemand::kTest) {
+    // A program that loops over key tests dozes until the next retrace between them.
+    if (keys_delivered_ == delivered) {
+      SleepAndService(
+          std::min(Retrace::FrameStartUs(Retrace::FrameAt(now_us()) + 1), NextOwnWakeUs()));
+    }
+    return;
+  }
+  while (keys_delivered_ == delivered) SleepAndService(NextOwnWakeUs());
+}
+
+}  // namespace pc

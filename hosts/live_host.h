@@ -1,0 +1,63 @@
+#pragma once
+// The clock and the waiting of a host that shows the program to a person (the window, the
+// terminal).
+//
+// Machine time is the real monotonic clock from power-on. A wait, a key read or a key test never
+// spins: the host sleeps until the first of the deadline, the arrival of input and its own next
+// wake-up (a retrace to look at the screen again, a blink to show), then services what came —
+// keys into the PC, a fresh picture when the screen changed. DOS's look at the keyboard during
+// fast output services the host at most once per peek interval, and reads the clock only at every
+// kPeeksPerClockRead-th look, so that output stays fast: DOS looks every 64 bytes, and a clock
+// read at each look was a tenth of a fast display's time.
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+
+#include "pc/host_interface.h"
+
+namespace pc {
+
+class LiveHost : public Host {
+ public:
+  static constexpr std::uint64_t kNoWake = std::numeric_limits<std::uint64_t>::max();
+  // 8 looks are 512 bytes of output: at most a few microseconds of it.
+  static constexpr unsigned kPeeksPerClockRead = 8;
+
+  void Attach(Pc& pc) override;
+  std::uint64_t now_us() const final;
+  void IdleUntil(std::uint64_t deadline_us) final;
+  void SupplyKey(KeyDemand demand) final;
+  // The looks before the next clock read do nothing.
+  std::size_t InertPeeksAhead() const final { return kPeeksPerClockRead - 1 - peeks_unclocked_; }
+
+ protected:
+  explicit LiveHost(std::uint64_t peek_interval_us) : peek_interval_us_(peek_interval_us) {}
+
+  // Takes in what has arrived (keys go to the PC, each counted with CountKeyDelivered) and shows
+  // what changed.
+  virtual void Service() = 0;
+  // Sleeps until `t_us` at the latest (kNoWake: until input), or until input arrives.
+  virtual void Sleep(std::uint64_t t_us) = 0;
+  // What follows a sleep: by default a whole Service.
+  virtual void ServiceAfterSleep() { Service(); }
+  // The host's own next wake-up, or kNoWake.
+  virtual std::uint64_t NextOwnWakeUs() const = 0;
+
+  void CountKeyDelivered() { ++keys_delivered_; }
+  // The program reads or tests for a key and the BIOS queue is empty (DOS's peek is not a want).
+  virtual void KeyWanted(KeyDemand /*demand*/) {}
+
+ private:
+  void ServiceNow();
+  void SleepAndService(std::uint64_t t_us);
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point power_on_ = Clock::now();
+  std::uint64_t peek_interval_us_;
+  std::uint64_t last_service_us_ = 0;
+  unsigned peeks_unclocked_ = 0;
+  std::uint64_t keys_delivered_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,299 @@
+// The web host: the emulated PC's screen on a canvas in a browser page, its keyboard the user's.
+//
+// The walk from the PC to the page and back (the window host's, in a browser):
+//   service points  the PC calls its host when it idles, when it wants a key and during DOS
+//                   character output (live_host.h); only there does the host look at the keys
+//                   the page queued and at the picture.
+//   yielding        the program runs on the page's own thread. A sleep awaits a promise of the
+//                   page (Emscripten's asynchronous sleep unwinds the program's stack and winds
+//                   it up again when the promise settles), so the page stays alive while the
+//                   program waits; a stretch of work without a sleep (fast output) gives the page
+//                   a turn at least every kTurnIntervalUs.
+//   picture         at most once per emulated retrace (70.086 Hz on the page's monotonic clock)
+//                   the host takes the frame composer's inputs (picture_state.h); when they differ
+//                   it composes the frame (ComposeFrame, the one composer) and hands it to the
+//                   page if it differs from the one shown. Nothing changed, nothing drawn.
+//   sleeping        until the deadline, the retrace that owes a picture or the next blink change,
+//                   whichever is first; a key or the page's stop wakes it early. With nothing due
+//                   the promise has no timer at all, so a program waiting for a key costs the
+//                   page no processor time.
+//   keys            the page queues each key press (position name, modifiers, the layout's
+//                   text); the host turns it into a BIOS word with the window host's tables
+//                   (web_keys.h) and hands it to the PC at once, so keys typed during a wait are
+//                   typed ahead, as on a PC.
+//   looking back    Shift+PgUp/PgDn/Home/End and the mouse wheel over the screen move a view over
+//                   the text history (history_view.h), as in the window; the page's status line
+//                   says where the view is, and the first other key returns to the live screen
+//                   and goes to the PC.
+//   leaving         the page's stop is Ctrl-Break at once, as closing the window is: "^C" and
+//                   exit code 255 from inside whatever wait or key read the program is in.
+//   the end         Finish shows the last picture, writes the console lines of mode 0x13 and the
+//                   text screen the program left on standard output and the failures on standard
+//                   error (screen_echo.h), which the page shows, and tells the page the exit code.
+//                   The screen then stays (blinking where it blinks) until the page's next run.
+// PrintScreen or F12 (or the page's own button) saves the composed frame as a PNG download named
+// qor-YYYYMMDD-HHMMSS.png; the page's canvas encodes it.
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "hosts/history_view.h"
+#include "hosts/live_host.h"
+#include "hosts/retrace_gate.h"
+#include "hosts/run.h"
+#include "hosts/screen_echo.h"
+#include "hosts/web/web_keys.h"
+#include "hosts/window/picture_check.h"
+#include "hosts/window/window_geometry.h"
+#include "pc/frame.h"
+#include "pc/machine.h"
+#include "pc/retrace.h"
+
+// The page's side (index.html gives each program instance a `qorPage` object).
+
+// Settles when `timeout_ms` has passed (never, when negative) or the page wakes the program.
+EM_ASYNC_JS(void, QorPageSleep, (double timeout_ms), { await Module.qorPage.sleep(timeout_ms); });
+// Gives the page one turn of its event loop.
+EM_ASYNC_JS(void, QorPageTurn, (), { await Module.qorPage.turn(); });
+// The oldest key press the page queued: its modifiers, or -1 when there is none.
+EM_JS(int, QorPageNextKey, (char* code, int code_size, std::uint32_t* text), {
+  const key = Module.qorPage.nextKey();
+  if (!key) return -1;
+  stringToUTF8(key.code, code, code_size);
+  HEAPU32[text >> 2] = key.text;
+  return key.modifiers;
+});
+// The wheel's notches over the screen since the last call (up, away from the user, positive).
+EM_JS(int, QorPageTakeWheel, (), { return Module.qorPage.takeWheel(); });
+// Where a view over the text history stands ("" when it is the live screen).
+EM_JS(void, QorPageViewNote, (const char* note), { Module.qorPage.viewNote(UTF8ToString(note)); });
+EM_JS(int, QorPageIsStopWanted, (), { return Module.qorPage.isStopWanted() ? 1 : 0; });
+EM_JS(void, QorPageKeyWanted, (), { Module.qorPage.keyWanted(); });
+// A frame of `width` x `height` RGBA pixels to show.
+EM_JS(void, QorPageShowFrame, (const std::uint8_t* rgba, int width, int height),
+      { Module.qorPage.showFrame(HEAPU8.slice(rgba, rgba + width * height * 4), width, height); });
+EM_JS(void, QorPageSaveScreen, (const std::uint8_t* rgba, int width, int height, const char* name),
+      {
+        Module.qorPage.saveScreen(HEAPU8.slice(rgba, rgba + width * height * 4), width, height,
+                                  UTF8ToString(name));
+      });
+EM_JS(void, QorPageFinished, (int exit_code), { Module.qorPage.finished(exit_code); });
+// One event of the PC (a mode set, a DAC write, a wait, a key) at `ms` on the machine's clock.
+EM_JS(void, QorPageTrace, (const char* event, int size, double ms),
+      { Module.qorPage.trace(UTF8ToString(event, size), ms); });
+
+namespace pc {
+
+namespace {
+
+// DOS's keyboard check during output comes with every character; the keys are looked at no
+// more often than this.
+constexpr std::uint64_t kPeekIntervalUs = 10'000;
+// The longest stretch of work without giving the page a turn (about a display frame).
+constexpr std::uint64_t kTurnIntervalUs = 15'000;
+
+// qor-YYYYMMDD-HHMMSS.png at the user's local time.
+std::string ScreenshotName() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[40];
+  std::strftime(stamp, sizeof stamp, "qor-%Y%m%d-%H%M%S.png", &local);
+  return stamp;
+}
+
+void ToRgba(const Image& image, std::vector<std::uint8_t>& rgba) {
+  const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+  rgba.resize(pixels * 4);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    rgba[4 * i] = image.rgb[3 * i];
+    rgba[4 * i + 1] = image.rgb[3 * i + 1];
+    rgba[4 * i + 2] = image.rgb[3 * i + 2];
+    rgba[4 * i + 3] = 255;
+  }
+}
+
+class WebHost final : public LiveHost {
+ public:
+  WebHost() : LiveHost(kPeekIntervalUs) {}
+
+  void Attach(Pc& pc) override {
+    LiveHost::Attach(pc);
+    Service();
+  }
+  void ConsoleLine(std::string_view line, bool in_text_mode) override {
+    hand_back_.ConsoleLine(line, in_text_mode);
+  }
+  void FailureDetail(std::string_view detail) override { hand_back_.FailureDetail(detail); }
+  void Trace(std::string_view event) override {
+    QorPageTrace(event.data(), static_cast<int>(event.size()),
+                 static_cast<double>(now_us()) / 1000);
+  }
+  void Finish(int exit_code) override {
+    gate_.Reopen();  // the last picture is shown whatever the retrace
+    Refresh();
+    hand_back_.Write(pc_->vga());
+    QorPageFinished(exit_code);
+    // The screen stays as the program left it, blinking where it blinks, as a PC's screen does
+    // at the DOS prompt, until the page starts the next run.
+    while (QorPageIsStopWanted() == 0) {
+      Sleep(NextOwnWakeUs());
+      RefreshIfDue();
+    }
+  }
+
+ private:
+  void Service() override {
+    GiveTurnIfDue();
+    PumpKeys();
+    Refresh();
+  }
+  void ServiceAfterSleep() override {
+    PumpKeys();
+    RefreshIfDue();
+  }
+  void Sleep(std::uint64_t t_us) override {
+    const std::uint64_t now = now_us();
+    if (t_us == kNoWake) {
+      QorPageSleep(-1);
+    } else if (t_us > now) {
+      QorPageSleep(static_cast<double>(t_us - now) / 1000.0);
+    }
+    last_turn_us_ = now_us();
+  }
+  std::uint64_t NextOwnWakeUs() const override {
+    return std::min(picture_.phase_change_us(), gate_.NextWakeUs());
+  }
+  void KeyWanted(KeyDemand /*demand*/) override { QorPageKeyWanted(); }
+
+  void GiveTurnIfDue() {
+    if (now_us() - last_turn_us_ < kTurnIntervalUs) return;
+    QorPageTurn();
+    last_turn_us_ = now_us();
+  }
+
+  void PumpKeys() {
+    if (QorPageIsStopWanted() != 0) pc_->Break();
+    char code[32];
+    std::uint32_t text = 0;
+    if (const int notches = QorPageTakeWheel(); notches != 0) {
+      history_view_.Scroll(pc_->vga(), notches * HistoryView::kWheelRows);
+      AfterHistoryMove();
+    }
+    for (int modifiers; (modifiers = QorPageNextKey(code, sizeof code, &text)) >= 0;) {
+      const KeyDown down = TranslatePageKey(code, modifiers, static_cast<char32_t>(text));
+      // Any key for the PC returns a view over the history to the live screen first.
+      const bool is_for_pc =
+          down.action == KeyAction::kStroke || down.action == KeyAction::kCtrlBreak;
+      if (is_for_pc && !history_view_.is_live()) {
+        history_view_.ToLive();
+        AfterHistoryMove();
+      }
+      switch (down.action) {
+        case KeyAction::kHistory:
+          history_view_.Move(pc_->vga(), down.history);
+          AfterHistoryMove();
+          break;
+        case KeyAction::kStroke:
+          pc_->DeliverKey(down.stroke);
+          CountKeyDelivered();
+          break;
+        case KeyAction::kCtrlBreak:
+          pc_->DeliverCtrlBreak();
+          CountKeyDelivered();
+          break;
+        case KeyAction::kSaveScreen:
+          SaveScreen();
+          break;
+        case KeyAction::kNone:
+        case KeyAction::kText:
+        case KeyAction::kToggleFullScreen:  // the page's own full-screen button does this
+          break;
+      }
+    }
+  }
+
+  void Refresh() {
+    const auto frame = gate_.Open(now_us());
+    if (!frame) return;
+    const Vga& vga = history_view_.Shown(pc_->vga());
+    ShowViewNote();
+    if (!picture_.Look(vga, *frame)) return;
+    const Image& shown = picture_.shown();
+    ToRgba(shown, rgba_);
+    QorPageShowFrame(rgba_.data(), shown.width, shown.height);
+  }
+
+  void AfterHistoryMove() {
+    gate_.Reopen();  // the picture changed without a retrace
+    Refresh();
+  }
+
+  void ShowViewNote() {
+    std::string note;
+    if (!history_view_.is_live()) note = "looking back, " + history_view_.Mark(pc_->vga());
+    if (note == view_note_) return;
+    view_note_ = note;
+    QorPageViewNote(note.c_str());
+  }
+
+  void RefreshIfDue() {
+    const std::uint64_t now = now_us();
+    if (gate_.IsDue(now) || now >= picture_.phase_change_us()) Refresh();
+  }
+
+  void SaveScreen() {
+    const Image image = ComposeFrame(pc_->vga(), Retrace::FrameAt(now_us()));
+    std::vector<std::uint8_t> rgba;
+    ToRgba(image, rgba);
+    const std::string name = ScreenshotName();
+    QorPageSaveScreen(rgba.data(), image.width, image.height, name.c_str());
+  }
+
+  std::uint64_t last_turn_us_ = 0;
+  RetraceGate gate_;
+  PictureCheck picture_;
+  std::vector<std::uint8_t> rgba_;
+  HistoryView history_view_;
+  std::string view_note_;
+  HandBack hand_back_;
+};
+
+}  // namespace
+
+int Run(const ProgramInfo& info, void (*program)(Pc&)) {
+  WebHost host;
+  int exit_code = 0;
+  {
+    Pc pc(host, info.name);
+    try {
+      program(pc);
+    } catch (const ProgramEnd& end) {
+      exit_code = end.exit_code;
+    }
+    host.Finish(exit_code);
+  }
+  return exit_code;
+}
+
+// A page has no command line: the program starts in the directory the page prepared for it.
+int Run(const ProgramInfo& info, int /*argc*/, char** /*argv*/, void (*program)(Pc&)) {
+  return Run(info, program);
+}
+
+// The page's layout of the picture in a view of `view_w` x `view_h` device pixels: the window's
+// 4:3 rectangle and whole-number enlargement, written to `out` as x, y, w, h, factor x, factor y.
+extern "C" EMSCRIPTEN_KEEPALIVE void qor_picture_layout(int view_w, int view_h, int source_w,
+                                                        int source_h, int* out) {
+  const Rect rect = PictureRect({view_w, view_h}, source_h);
+  const Size factors = UpscaleFactors({source_w, source_h}, {rect.w, rect.h});
+  const int values[] = {rect.x, rect.y, rect.w, rect.h, factors.w, factors.h};
+  for (int i = 0; i < 6; ++i) out[i] = values[i];
+}
+
+}  // namespace pc

@@ -1,0 +1,36 @@
+#pragma once
+// Keys of a browser page as the PC's keyboard sees them.
+//
+// A page hears a physical key by its position name (KeyboardEvent.code: "KeyA", "Digit1",
+// "ArrowUp", "Numpad7", ...) and the text the user's layout types with it (KeyboardEvent.key when
+// that is one character). Both go through the window host's tables (window_keys.h): the position
+// name is first turned into the physical key the window host knows, so every key gives the same
+// BIOS word in the page as in the window.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "hosts/window/window_keys.h"
+
+namespace pc {
+
+// The modifier state the page reports with each key, one bit each.
+struct PageModifiers {
+  static constexpr int kShift = 1;
+  static constexpr int kCtrl = 2;
+  static constexpr int kLeftAlt = 4;
+  static constexpr int kRightAlt = 8;  // AltGr on many layouts
+  static constexpr int kNumLock = 16;
+};
+
+// The physical key whose position the page names `code`, or nothing for a name the PC has no key
+// for.
+std::optional<SDL_Scancode> PhysicalKeyByCode(std::string_view code);
+
+// What pressing the key at `code` with `modifiers` (PageModifiers bits) does; `text` is the
+// character the layout typed with it (0 when none). A text key whose character CP437 cannot show
+// gives nothing.
+KeyDown TranslatePageKey(std::string_view code, int modifiers, char32_t text);
+
+}  // namespace pc

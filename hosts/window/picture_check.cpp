@@ -1,0 +1,21 @@
+#include "hosts/window/picture_check.h"
+
+#include <utility>
+
+#include "pc/retrace.h"
+
+namespace pc {
+
+bool PictureCheck::Look(const Vga& vga, std::uint64_t frame) {
+  next_state_.Capture(vga, frame);
+  const auto phase_frame = next_state_.NextPhaseChange(frame);
+  phase_change_us_ = phase_frame ? Retrace::FrameStartUs(*phase_frame) : kNever;
+  if (next_state_ == state_) return false;
+  std::swap(state_, next_state_);
+  ComposeFrame(vga, frame, composed_);
+  if (composed_ == shown_) return false;
+  std::swap(shown_, composed_);
+  return true;
+}
+
+}  // namespace pc

@@ -1,0 +1,668 @@
+// The window host: the emulated PC's screen in an SDL2 window, its keyboard the user's.
+//
+// The walk from the PC to the screen and back:
+//   service points  the PC calls its host when it idles (IdleUntil: timed waits, retrace waits),
+//                   when it wants a key (SupplyKey), and during DOS character output (a peek).
+//                   Only there can the picture have changed or the user need an answer, so only
+//                   there does the window pump its events and look at the picture.
+//   picture         at most once per emulated retrace (70.086 Hz on the real monotonic clock) the
+//                   window takes the frame composer's inputs (picture_state.h); when they differ
+//                   it composes the frame (ComposeFrame, the one composer) and presents it if it
+//                   differs from the one on the screen. Nothing changed, nothing presented.
+//   scaling         the frame goes into a source texture, is enlarged by whole multiples with
+//                   nearest-neighbour sampling into a render target, and the target is drawn with
+//                   linear sampling into the 4:3 rectangle (window_geometry.h), the rest black.
+//   sleeping        between service points the window sleeps in the event wait until the
+//                   deadline, the retrace that owes a picture or the next blink change, whichever
+//                   is first; an event wakes it early (on X11 it waits on the display connection
+//                   itself, see Open). vsync is off, so presenting never blocks.
+//   keys            key presses become BIOS words (window_keys.h) and reach the PC at once, so
+//                   keys typed during a wait are typed ahead, as on a PC. A key read sleeps until
+//                   a key comes; a key test that finds none dozes until the next event or
+//                   retrace, so a program's loop over it costs no processor time.
+//   leaving         closing the window is Ctrl-Break at once: Pc::Break ends the program with
+//                   "^C" and exit code 255 from inside whatever wait or key read it is in.
+//   the end         Finish closes the window and writes to standard output the console lines of
+//                   mode 0x13 and the text screen the program left (screen_echo.h).
+//   looking back   the mouse wheel and Shift+PgUp/PgDn/Home/End move a view over the text
+//                  history (history_view.h); the picture is then that view's, the title says
+//                  "looking back, rows A-B of N", and the first other key returns to the live
+//                  screen and goes to the PC.
+// PrintScreen or F12 saves the composed frame as qor-YYYYMMDD-HHMMSS.png in the current
+// directory, or where screenshot_places.h says when that cannot be written;
+// Alt+Enter toggles full screen on the desktop. The window's size is the user's: a mode switch
+// never changes it.
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <unistd.h>
+#if QOR_WINDOW_X11
+#include <poll.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "hosts/history_view.h"
+#include "hosts/live_host.h"
+#include "hosts/retrace_gate.h"
+#include "hosts/run.h"
+#include "hosts/screen_echo.h"
+#include "hosts/window/picture_check.h"
+#include "hosts/window/renderer_choice.h"
+#include "hosts/window/screenshot_places.h"
+#include "hosts/window/video_driver.h"
+#include "hosts/window/window_geometry.h"
+#include "hosts/window/window_keys.h"
+#include "pc/cp437.h"
+#include "pc/frame.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/png.h"
+#include "pc/retrace.h"
+
+// In a build with the leak checker, the allocations the libraries under the window keep until
+// the process ends (SDL's start-up, D-Bus, the X libraries SDL loads and unloads) are theirs, not
+// the kit's: they are left out of the report, so that a run ends with its own exit code. Frames
+// of a library SDL has already unloaded name no module, so the stacks are walked in full to
+// reach SDL's own.
+#if defined(__SANITIZE_ADDRESS__)
+#define QOR_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define QOR_LEAK_CHECKED 1
+#endif
+#endif
+#if QOR_LEAK_CHECKED
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libSDL2-2.0.so\n"
+         "leak:libdbus-1.so\n";
+}
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+  return "fast_unwind_on_malloc=0:print_suppressions=0";
+}
+#endif
+
+namespace pc {
+
+namespace {
+
+constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+// DOS's keyboard check during output comes with every character; the events are looked at no
+// more often than this.
+constexpr std::uint64_t kPeekIntervalUs = 10'000;
+// The longest single sleep in the event wait; the loops around it sleep again.
+constexpr std::uint64_t kLongestSleepUs = 1'000'000;
+// How long a note (a screenshot saved or not) stays in the window title.
+constexpr std::uint64_t kTitleNoteUs = 4'000'000;
+
+bool IsModifierKey(SDL_Scancode key) {
+  return (key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI) || key == SDL_SCANCODE_CAPSLOCK ||
+         key == SDL_SCANCODE_NUMLOCKCLEAR || key == SDL_SCANCODE_SCROLLLOCK ||
+         key == SDL_SCANCODE_MODE;
+}
+
+// Splits UTF-8 text input into characters; a malformed sequence is skipped.
+std::vector<char32_t> DecodeUtf8(const char* text) {
+  std::vector<char32_t> out;
+  for (std::string_view rest = text; !rest.empty();) {
+    const Utf8Character next = NextUtf8(rest);
+    if (next.character) out.push_back(*next.character);
+    rest.remove_prefix(next.length);
+  }
+  return out;
+}
+
+// An environment variable's value, empty when unset.
+std::string_view Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Whether `renderer` is OpenGL rasterised in software (Mesa's llvmpipe, softpipe or swrast).
+bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
+  if (name == nullptr) return false;
+  const std::string_view n = name;
+  return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos ||
+         n.find("Software Rasterizer") != n.npos || n.find("swrast") != n.npos;
+}
+
+// Whether this user may open a render node of a graphics device (/dev/dri/renderD*).
+bool HasRenderNode() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("renderD") && ::access(entry.path().c_str(), R_OK | W_OK) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// qor-YYYYMMDD-HHMMSS.png in `directory` ("" for the current one), with -2, -3, ... when that
+// is taken.
+std::string ScreenshotPath(const std::filesystem::path& directory) {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "qor-%Y%m%d-%H%M%S", &local);
+  std::filesystem::path path = directory / (std::string(stamp) + ".png");
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) {
+    path = directory / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+  }
+  return path.string();
+}
+
+class WindowHost final : public LiveHost {
+ public:
+  explicit WindowHost(std::string program_name)
+      : LiveHost(kPeekIntervalUs), program_name_(std::move(program_name)) {}
+  ~WindowHost() override { CloseWindow(); }
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  bool Open(std::string& error);
+
+  void Attach(Pc& pc) override;
+  void ConsoleLine(std::string_view line, bool in_text_mode) override;
+  void FailureDetail(std::string_view detail) override;
+  void Finish(int exit_code) override;
+
+ private:
+  void PumpEvents();
+  void HandleEvent(const SDL_Event& event);
+  void HandleKeyDown(const SDL_KeyboardEvent& event);
+  void HandleTextInput(const char* text);
+  void Deliver(KeyStroke key);
+  // The host's service: the events that came, a fresh picture when the screen changed.
+  void Service() override;
+  // Sleeps in the event wait until `t_us` or an event.
+  void Sleep(std::uint64_t t_us) override;
+  // After a sleep: the events that came, and the picture or the title where due.
+  void ServiceAfterSleep() override;
+  void WaitForEvent(int timeout_ms);
+  // When the picture or the title next needs the window without an event.
+  std::uint64_t NextOwnWakeUs() const override;
+  void Refresh();
+  void RefreshIfDue();
+  void Draw();
+  void DropTextures();
+  void ToggleFullScreen();
+  void SaveScreen();
+  void SetTitleNote(const std::string& note);
+  // The view over the text history moved: a fresh picture and title now.
+  void AfterHistoryMove();
+  void ShowTitle();
+  void CloseWindow();
+  // What the machine shows of its graphics before any renderer exists (renderer_choice.h).
+  GraphicsSigns ReadGraphicsSigns() const;
+
+  std::string program_name_;
+  bool is_sdl_up_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+#if QOR_WINDOW_X11
+  Display* x11_display_ = nullptr;  // the window's X connection, to wait on it directly
+#endif
+  SDL_Texture* source_ = nullptr;  // the composed frame, 1:1
+  Size source_size_;
+  SDL_Texture* enlarged_ = nullptr;  // the frame enlarged by whole multiples
+  Size enlarged_size_;
+  bool is_source_stale_ = true;
+  bool is_enlarged_stale_ = true;
+  bool is_redraw_needed_ = false;
+  // The window's own 32-bit format where the renderer takes it, so no stage converts pixels.
+  Uint32 texture_format_ = SDL_PIXELFORMAT_ARGB8888;
+  std::vector<std::uint32_t> pixels_;
+
+  // The picture: one look per retrace, the composer's inputs last seen, the frame on the screen.
+  RetraceGate gate_;
+  PictureCheck picture_;
+
+  // Keys: the key press text input belongs to.
+  bool is_text_blocked_ = false;           // the key held types no text (Ctrl+C, Enter...)
+  std::optional<std::uint8_t> text_scan_;  // the scan code of the key held that types text
+
+  std::uint64_t title_reset_us_ = kNever;
+  HistoryView history_view_;
+  std::string title_;  // the title shown, but for notes
+
+  // For the end: console lines written in mode 0x13, failure details.
+  HandBack hand_back_;
+};
+
+GraphicsSigns WindowHost::ReadGraphicsSigns() const {
+  GraphicsSigns signs;
+  signs.is_renderer_chosen_by_user = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  signs.is_x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  signs.has_render_node = HasRenderNode();
+#if QOR_WINDOW_X11
+  if (x11_display_ != nullptr) {
+    int opcode = 0, event = 0, error = 0;
+    signs.has_direct_rendering =
+        XQueryExtension(x11_display_, "DRI3", &opcode, &event, &error) == True ||
+        XQueryExtension(x11_display_, "DRI2", &opcode, &event, &error) == True;
+    signs.has_vendor_glx = XQueryExtension(x11_display_, "NV-GLX", &opcode, &event, &error) == True;
+    return signs;
+  }
+#endif
+  // An X server that cannot be asked: OpenGL is tried, and checked, as everywhere a graphics
+  // processor may be.
+  if (signs.is_x11) signs.has_direct_rendering = true;
+  return signs;
+}
+
+bool WindowHost::Open(std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The software renderer presents straight to the window, not through another renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  is_sdl_up_ = true;
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver == nullptr || IsUnaskedInvisibleDriver(driver, Setting("SDL_VIDEODRIVER"))) {
+    error = NoWindowMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    return false;
+  }
+  Size desktop;
+  if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) desktop = {usable.w, usable.h};
+  const Size size = DefaultWindowSize(desktop);
+  window_ = SDL_CreateWindow(program_name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.w, size.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+#if QOR_WINDOW_X11
+  // On X11 the window waits on its connection itself: SDL's own event wait sends its window a
+  // wake-up message from a second connection, which can reach the server after the window is
+  // gone when the program ends on a close, and Xlib ends a process on such an error.
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (SDL_GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+    x11_display_ = wm.info.x11.display;
+#endif
+  switch (ChooseRenderer(ReadGraphicsSigns())) {
+    case RendererChoice::kSdlDefault:
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+      break;
+    case RendererChoice::kAccelerated:
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+      if (renderer_ != nullptr && IsSoftwareOpenGl(renderer_)) {
+        // A graphics device was there, but OpenGL is drawn by the processor all the same (a
+        // virtual machine's display, a driver without acceleration).
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
+      break;
+    case RendererChoice::kSoftware:
+      break;
+  }
+  if (renderer_ == nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (renderer_ == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  const Uint32 window_format = SDL_GetWindowPixelFormat(window_);
+  if (SDL_RendererInfo info;
+      SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_BYTESPERPIXEL(window_format) == 4) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      if (info.texture_formats[i] == window_format) texture_format_ = window_format;
+    }
+  }
+  // Shown only now: choosing the renderer may have made SDL create the window anew.
+  SDL_ShowWindow(window_);
+  SDL_StartTextInput();
+  return true;
+}
+
+void WindowHost::Attach(Pc& pc) {
+  LiveHost::Attach(pc);
+  // The screen the PC powers on with. Events (a close, the quit a signal sends) wait for the
+  // program, which alone can be ended from inside its services.
+  Refresh();
+}
+
+void WindowHost::Service() {
+  PumpEvents();
+  Refresh();
+}
+
+void WindowHost::ServiceAfterSleep() {
+  PumpEvents();
+  RefreshIfDue();
+}
+
+void WindowHost::ConsoleLine(std::string_view line, bool in_text_mode) {
+  hand_back_.ConsoleLine(line, in_text_mode);
+}
+
+void WindowHost::FailureDetail(std::string_view detail) {
+  hand_back_.FailureDetail(detail);
+}
+
+void WindowHost::Finish(int /*exit_code*/) {
+  CloseWindow();
+  hand_back_.Write(pc_->vga());
+}
+
+void WindowHost::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  if (is_redraw_needed_) Draw();
+}
+
+void WindowHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      pc_->Break();
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          pc_->Break();
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          is_redraw_needed_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      is_enlarged_stale_ = true;
+      is_redraw_needed_ = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      DropTextures();
+      is_redraw_needed_ = true;
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      // The text of a key press comes before its release; text after it has no key of its own.
+      if (!IsModifierKey(event.key.keysym.scancode)) {
+        is_text_blocked_ = false;
+        text_scan_.reset();
+      }
+      break;
+    case SDL_TEXTINPUT:
+      HandleTextInput(event.text.text);
+      break;
+    case SDL_MOUSEWHEEL: {
+      // Up (away from the user) looks back; "flipped" wheels report the other sign.
+      int notches = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches != 0) {
+        history_view_.Scroll(pc_->vga(), notches * HistoryView::kWheelRows);
+        AfterHistoryMove();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
+  const SDL_Scancode key = event.keysym.scancode;
+  const KeyDown down = TranslateKeyDown(key, event.keysym.mod);
+  if (!IsModifierKey(key)) {
+    is_text_blocked_ = down.action != KeyAction::kText;
+    text_scan_.reset();
+    if (down.action == KeyAction::kText) text_scan_ = down.stroke.scan;
+  }
+  // Any key for the PC returns a view over the history to the live screen first.
+  const bool is_for_pc = down.action == KeyAction::kStroke || down.action == KeyAction::kText ||
+                         down.action == KeyAction::kCtrlBreak;
+  if (is_for_pc && !history_view_.is_live()) {
+    history_view_.ToLive();
+    AfterHistoryMove();
+  }
+  switch (down.action) {
+    case KeyAction::kNone:
+    case KeyAction::kText:
+      break;
+    case KeyAction::kHistory:
+      history_view_.Move(pc_->vga(), down.history);
+      AfterHistoryMove();
+      break;
+    case KeyAction::kStroke:
+      Deliver(down.stroke);
+      break;
+    case KeyAction::kCtrlBreak:
+      pc_->DeliverCtrlBreak();
+      CountKeyDelivered();
+      break;
+    case KeyAction::kToggleFullScreen:
+      if (event.repeat == 0) ToggleFullScreen();
+      break;
+    case KeyAction::kSaveScreen:
+      if (event.repeat == 0) SaveScreen();
+      break;
+  }
+}
+
+void WindowHost::HandleTextInput(const char* text) {
+  if (is_text_blocked_) return;
+  for (char32_t c : DecodeUtf8(text)) {
+    // Text that came without a key press of its own (an input method) gets the US key of an
+    // ASCII character.
+    std::uint8_t scan = text_scan_ ? *text_scan_ : c < 0x80 ? UsScanCode(static_cast<char>(c)) : 0;
+    if (auto key = TextKey(c, scan)) Deliver(*key);
+  }
+}
+
+void WindowHost::Deliver(KeyStroke key) {
+  pc_->DeliverKey(key);
+  CountKeyDelivered();
+}
+
+void WindowHost::Sleep(std::uint64_t t_us) {
+  const std::uint64_t now = now_us();
+  if (t_us > now) {
+    // The event wait counts whole milliseconds: rounded up, a deadline is never missed, and the
+    // PC's waits and retraces absorb the oversleep (machine.h, retrace.h).
+    const std::uint64_t wait_us = std::min(t_us - now, kLongestSleepUs);
+    WaitForEvent(static_cast<int>((wait_us + 999) / 1000));
+  }
+}
+
+void WindowHost::WaitForEvent(int timeout_ms) {
+#if QOR_WINDOW_X11
+  if (x11_display_ != nullptr) {
+    // Events Xlib has read already would not wake the poll.
+    if (XEventsQueued(x11_display_, QueuedAfterFlush) == 0) {
+      pollfd connection{ConnectionNumber(x11_display_), POLLIN, 0};
+      poll(&connection, 1, timeout_ms);
+    }
+    return;  // the caller pumps what came
+  }
+#endif
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) HandleEvent(event);
+}
+
+std::uint64_t WindowHost::NextOwnWakeUs() const {
+  return std::min({picture_.phase_change_us(), title_reset_us_, gate_.NextWakeUs()});
+}
+
+void WindowHost::Refresh() {
+  const auto frame = gate_.Open(now_us());
+  if (!frame) return;
+  const Vga& vga = history_view_.Shown(pc_->vga());
+  ShowTitle();
+  if (!picture_.Look(vga, *frame)) return;
+  is_source_stale_ = true;
+  Draw();
+}
+
+void WindowHost::RefreshIfDue() {
+  const std::uint64_t now = now_us();
+  if (gate_.IsDue(now) || now >= picture_.phase_change_us()) Refresh();
+  if (now >= title_reset_us_) {
+    title_reset_us_ = kNever;
+    title_.clear();
+    ShowTitle();
+  }
+}
+
+void WindowHost::AfterHistoryMove() {
+  gate_.Reopen();  // the picture changed without a retrace
+  Refresh();
+  ShowTitle();
+}
+
+void WindowHost::ShowTitle() {
+  if (title_reset_us_ != kNever || window_ == nullptr) return;  // a note is showing
+  std::string title = program_name_;
+  if (!history_view_.is_live()) title += " - looking back, " + history_view_.Mark(pc_->vga());
+  if (title == title_) return;
+  title_ = title;
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void WindowHost::Draw() {
+  is_redraw_needed_ = false;
+  const Image& shown = picture_.shown();
+  if (renderer_ == nullptr || shown.width == 0) return;
+  const Size source{shown.width, shown.height};
+  if (source_ == nullptr || source_size_ != source) {
+    if (source_ != nullptr) SDL_DestroyTexture(source_);
+    source_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_STREAMING, source.w,
+                                source.h);
+    if (source_ == nullptr) return;
+    SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(source_, SDL_BLENDMODE_NONE);
+    source_size_ = source;
+    is_source_stale_ = true;
+  }
+  if (is_source_stale_) {
+    pixels_.resize(static_cast<std::size_t>(source.w) * source.h);
+    SDL_ConvertPixels(source.w, source.h, SDL_PIXELFORMAT_RGB24, shown.rgb.data(), source.w * 3,
+                      texture_format_, pixels_.data(), source.w * 4);
+    SDL_UpdateTexture(source_, nullptr, pixels_.data(), source.w * 4);
+    is_source_stale_ = false;
+    is_enlarged_stale_ = true;
+  }
+
+  int output_w = 0, output_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
+  const Rect rect = PictureRect({output_w, output_h}, source.h);
+  const Size factors = UpscaleFactors(source, {rect.w, rect.h});
+  const Size enlarged{source.w * factors.w, source.h * factors.h};
+  if (enlarged_ == nullptr || enlarged_size_ != enlarged) {
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    enlarged_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_TARGET, enlarged.w,
+                                  enlarged.h);
+    if (enlarged_ != nullptr) {
+      SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+      SDL_SetTextureBlendMode(enlarged_, SDL_BLENDMODE_NONE);
+    }
+    enlarged_size_ = enlarged;
+    is_enlarged_stale_ = true;
+  }
+  SDL_Texture* picture = source_;
+  if (enlarged_ != nullptr) {
+    if (!is_enlarged_stale_) {
+      picture = enlarged_;
+    } else if (SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+      SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      is_enlarged_stale_ = false;
+      picture = enlarged_;
+    }
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect destination{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderCopy(renderer_, picture, nullptr, &destination);
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowHost::DropTextures() {
+  if (source_ != nullptr) SDL_DestroyTexture(source_);
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+  source_ = enlarged_ = nullptr;
+  is_source_stale_ = is_enlarged_stale_ = true;
+}
+
+void WindowHost::ToggleFullScreen() {
+  const bool is_full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, is_full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  is_redraw_needed_ = true;
+}
+
+void WindowHost::SaveScreen() {
+  const Image image = ComposeFrame(pc_->vga(), Retrace::FrameAt(now_us()));
+  // The first failure says why the current directory would not take it.
+  std::string first_error;
+  for (const std::filesystem::path& place : ScreenshotPlaces(PlaceSettingsOfThisUser())) {
+    const std::string path = ScreenshotPath(place);
+    std::string error;
+    if (WritePng(path, image, error)) {
+      SetTitleNote("saved " + path);
+      return;
+    }
+    if (first_error.empty()) first_error = error;
+  }
+  std::fprintf(stderr, "%s: screenshot not saved: %s\n", program_name_.c_str(),
+               first_error.c_str());
+  SetTitleNote("screenshot not saved: " + first_error);
+}
+
+void WindowHost::SetTitleNote(const std::string& note) {
+  SDL_SetWindowTitle(window_, (program_name_ + " - " + note).c_str());
+  title_reset_us_ = now_us() + kTitleNoteUs;
+}
+
+void WindowHost::CloseWindow() {
+  DropTextures();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (is_sdl_up_) SDL_Quit();
+  is_sdl_up_ = false;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> MakeWindowHost(const ProgramInfo& info, std::string& error) {
+  auto host = std::make_unique<WindowHost>(info.name);
+  if (!host->Open(error)) return nullptr;
+  return host;
+}
+
+}  // namespace pc
