@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "pc/ascii_case.h"
+#include "pc/dos_directory.h"
+#include "pc/dos_names.h"
 
 namespace pc {
 
@@ -39,14 +41,15 @@ int OpenErrorCode(int err, bool creating) {
   }
 }
 
-std::string Describe(std::string_view what, std::string_view name, int err) {
+std::string Describe(std::string_view what, std::string_view name, std::string_view where,
+                     std::string_view why) {
   std::string s(what);
   s += " '";
-  s += name;
+  s += EscapedName(name);
   s += "' in ";
-  s += CurrentDirectory();
+  s += EscapedName(where);
   s += ": ";
-  s += std::strerror(err);
+  s += why;
   return s;
 }
 
@@ -98,12 +101,10 @@ Opened OpenFileOrDevice(const std::string& path, int flags) {
 
 // The failure of an open as a program sees it.
 DosError OpenFailure(const Opened& opened, std::string_view what, const std::string& name,
-                     bool creating) {
-  if (opened.refused != nullptr) {
-    return {5,
-            std::string(what) + " '" + name + "' in " + CurrentDirectory() + ": " + opened.refused};
-  }
-  return {OpenErrorCode(opened.err, creating), Describe(what, name, opened.err)};
+                     const std::string& where, bool creating) {
+  if (opened.refused != nullptr) return {5, Describe(what, name, where, opened.refused)};
+  return {OpenErrorCode(opened.err, creating),
+          Describe(what, name, where, std::strerror(opened.err))};
 }
 
 }  // namespace
@@ -115,15 +116,25 @@ std::string ResolveDosName(std::string_view name) {
   if (access(wanted.c_str(), F_OK) == 0) return wanted;
   DIR* dir = opendir(".");
   if (dir == nullptr) return wanted;
-  std::string found = wanted;
+  std::string found;
+  std::vector<std::string> names;
   while (dirent* entry = readdir(dir)) {
     if (EqualsIgnoringCase(entry->d_name, wanted)) {
       found = entry->d_name;
       break;
     }
+    names.emplace_back(entry->d_name);
   }
   closedir(dir);
-  return found;
+  if (!found.empty()) return found;
+  // Not a name of its own: perhaps the alias of a long one. Aliases are only ever 8.3.
+  if (!IsDosName(wanted)) return wanted;
+  std::erase_if(names, [](const std::string& n) { return n == "." || n == ".."; });
+  const std::vector<std::string> aliases = DosAliases(names);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (EqualsIgnoringCase(aliases[i], wanted)) return names[i];
+  }
+  return wanted;
 }
 
 DosFile::DosFile(DosFile&& other) noexcept {
@@ -134,6 +145,8 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
+    source_ = std::move(other.source_);
+    where_ = std::move(other.where_);
     writing_ = other.writing_;
     is_device_ = other.is_device_;
     service_point_ = std::move(other.service_point_);
@@ -150,25 +163,52 @@ DosFile::~DosFile() {
 }
 
 DosFile DosFile::OpenRead(std::string_view name, DosError& error, DosServicePoint service_point) {
-  DosFile file;
-  file.name_ = ResolveDosName(name);
-  file.service_point_ = std::move(service_point);
-  const Opened opened = OpenFileOrDevice(file.name_, O_RDONLY);
-  file.fd_ = opened.fd;
-  file.is_device_ = opened.is_device;
-  error = file.fd_ < 0 ? OpenFailure(opened, "cannot open", file.name_, false) : DosError{};
-  return file;
+  return CurrentDosDirectory().OpenRead(name, error, std::move(service_point));
 }
 
 DosFile DosFile::Create(std::string_view name, DosError& error) {
+  return CurrentDosDirectory().Create(name, error);
+}
+
+DosFile DosFile::OpenHostFile(const std::string& path, std::string name, DosError& error,
+                              DosServicePoint service_point) {
   DosFile file;
-  file.name_ = ResolveDosName(name);
-  file.writing_ = true;
-  const Opened opened = OpenFileOrDevice(file.name_, O_WRONLY | O_CREAT | O_TRUNC);
+  file.name_ = std::move(name);
+  if (path.find('/') != std::string::npos && file.name_.find('/') == std::string::npos)
+    file.where_ = path.substr(0, path.rfind('/') + 1);
+  file.service_point_ = std::move(service_point);
+  const Opened opened = OpenFileOrDevice(path, O_RDONLY);
   file.fd_ = opened.fd;
   file.is_device_ = opened.is_device;
-  error = file.fd_ < 0 ? OpenFailure(opened, "cannot create", file.name_, true) : DosError{};
+  error = file.fd_ < 0 ? OpenFailure(opened, "cannot open", file.name_, file.Where(), false)
+                       : DosError{};
   return file;
+}
+
+DosFile DosFile::CreateHostFile(const std::string& path, std::string name, DosError& error) {
+  DosFile file;
+  file.name_ = std::move(name);
+  file.writing_ = true;
+  const Opened opened = OpenFileOrDevice(path, O_WRONLY | O_CREAT | O_TRUNC);
+  file.fd_ = opened.fd;
+  file.is_device_ = opened.is_device;
+  error = file.fd_ < 0 ? OpenFailure(opened, "cannot create", file.name_, file.Where(), true)
+                       : DosError{};
+  return file;
+}
+
+DosFile DosFile::FromSource(std::string name, std::string where,
+                            std::unique_ptr<DosByteSource> source, DosServicePoint service_point) {
+  DosFile file;
+  file.name_ = std::move(name);
+  file.where_ = std::move(where);
+  file.source_ = std::move(source);
+  file.service_point_ = std::move(service_point);
+  return file;
+}
+
+std::string DosFile::Where() const {
+  return where_.empty() ? CurrentDirectory() : where_;
 }
 
 void DosFile::AwaitDevice() {
@@ -185,13 +225,18 @@ bool DosFile::Fill(DosError& error) {
   CallServicePoint();
   if (is_device_) AwaitDevice();
   buffer_.resize(kBufferBytes);
-  ssize_t n;
-  while ((n = ::read(fd_, buffer_.data(), buffer_.size())) < 0 && errno == EINTR) {
-    CallServicePoint();
+  long n;
+  std::string why;
+  if (source_) {
+    n = source_->Read(buffer_.data(), buffer_.size(), why);
+  } else {
+    while ((n = ::read(fd_, buffer_.data(), buffer_.size())) < 0 && errno == EINTR) {
+      CallServicePoint();
+    }
+    if (n < 0) why = std::strerror(errno);
   }
   if (n < 0) {
-    int err = errno;
-    error = {100, Describe("cannot read", name_, err)};
+    error = {100, Describe("cannot read", name_, Where(), why)};
     buffer_.clear();
     at_end_ = true;
     return false;
@@ -203,7 +248,7 @@ bool DosFile::Fill(DosError& error) {
 }
 
 int DosFile::PeekNextBlock(DosError& error) {
-  if (fd_ < 0) return -1;
+  if (!is_open()) return -1;
   if (position_ >= buffer_.size() && !Fill(error)) return -1;
   return buffer_[position_];
 }
@@ -215,7 +260,7 @@ bool DosFile::Write(std::span<const std::uint8_t> bytes, DosError& error) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       int err = n < 0 ? errno : ENOSPC;
-      error = {101, Describe("cannot write", name_, err)};
+      error = {101, Describe("cannot write", name_, Where(), std::strerror(err))};
       return false;
     }
     done += static_cast<std::size_t>(n);
@@ -228,17 +273,18 @@ bool DosFile::Write(std::string_view text, DosError& error) {
 }
 
 bool DosFile::Close(DosError& error) {
+  source_.reset();
   if (fd_ < 0) return true;
   int fd = std::exchange(fd_, -1);
   if (writing_ && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
     int err = errno;
     ::close(fd);
-    error = {101, Describe("cannot write", name_, err)};
+    error = {101, Describe("cannot write", name_, Where(), std::strerror(err))};
     return false;
   }
   if (::close(fd) != 0) {
     int err = errno;
-    error = {writing_ ? 101 : 100, Describe("cannot close", name_, err)};
+    error = {writing_ ? 101 : 100, Describe("cannot close", name_, Where(), std::strerror(err))};
     return false;
   }
   return true;

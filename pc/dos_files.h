@@ -1,7 +1,9 @@
 #pragma once
-// DOS file services (INT 21h handle functions) over the files of the current directory.
+// DOS file services (INT 21h handle functions) over the files of the current directory, which
+// the host backs with a folder, a pack or a set of files (dos_directory.h).
 //
-// Names are looked up as DOS does: case-insensitively, trailing blanks ignored. A failure carries
+// Names are looked up as DOS does: case-insensitively, trailing blanks ignored, a long name found
+// under its alias (dos_names.h). A failure carries
 // the DOS error number a program would see (2 file not found, 3 path not found, 4 too many open
 // files, 5 access denied, 100 read fault, 101 write fault) and a plain account in Linux terms.
 // Files are opened under their own names: a created file that exists is truncated in place (a
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,9 +33,18 @@ struct DosError {
   std::string detail;  // e.g. "cannot open 'CONFIG.DAT' in /home/u/art: No such file or directory"
 };
 
-// The name a DOS lookup of `name` finds in the current directory: trailing blanks dropped, and
-// an existing entry whose name differs only in case taken in its place.
+// The name a DOS lookup of `name` finds in the current folder: trailing blanks dropped, and an
+// existing entry whose name differs only in case, or whose alias it is, taken in its place.
 std::string ResolveDosName(std::string_view name);
+
+// The bytes of a file that is not one of the host's own (an entry of a pack, a file held in
+// memory), a block at a time.
+class DosByteSource {
+ public:
+  virtual ~DosByteSource() = default;
+  // Up to `size` bytes into `out`: how many, 0 at the end, -1 on a fault, said in `error`.
+  virtual long Read(std::uint8_t* out, std::size_t size, std::string& error) = 0;
+};
 
 // Called between the blocks of a long read: the machine looks at its keyboard and its signals
 // there, and may end the program by throwing.
@@ -52,13 +64,22 @@ class DosFile {
   DosFile& operator=(DosFile&& other) noexcept;
   ~DosFile();
 
-  // Opens for reading (INT 21h AH=3Dh).
+  // Opens for reading (INT 21h AH=3Dh) in the current directory.
   static DosFile OpenRead(std::string_view name, DosError& error,
                           DosServicePoint service_point = {});
-  // Creates or truncates (INT 21h AH=3Ch).
+  // Creates or truncates (INT 21h AH=3Ch) in the current directory.
   static DosFile Create(std::string_view name, DosError& error);
 
-  bool is_open() const { return fd_ >= 0; }
+  // A host file at `path`, for reading or for writing; `name` is what messages call it.
+  static DosFile OpenHostFile(const std::string& path, std::string name, DosError& error,
+                              DosServicePoint service_point = {});
+  static DosFile CreateHostFile(const std::string& path, std::string name, DosError& error);
+  // A file whose bytes come from `source`; `where` names its directory in messages.
+  static DosFile FromSource(std::string name, std::string where,
+                            std::unique_ptr<DosByteSource> source,
+                            DosServicePoint service_point = {});
+
+  bool is_open() const { return fd_ >= 0 || source_ != nullptr; }
   const std::string& name() const { return name_; }
 
   // The next byte without taking it, or -1 at the end of the file; `error` is set on a fault.
@@ -98,7 +119,12 @@ class DosFile {
   void CallServicePoint() {
     if (service_point_) service_point_();
   }
+  // The file's directory in messages; empty for the current folder.
+  std::string Where() const;
+
   int fd_ = -1;
+  std::unique_ptr<DosByteSource> source_;  // instead of fd_, for a file that is no host file
+  std::string where_;
   bool writing_ = false;
   bool is_device_ = false;
   DosServicePoint service_point_;
