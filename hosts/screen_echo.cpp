@@ -50,9 +50,8 @@ std::string EchoConsoleLine(std::string_view line) {
   return out;
 }
 
-void HandBack::ConsoleLine(std::string_view line, bool in_text_mode) {
-  // In text mode the line is on the screen, which the end hands back.
-  if (!in_text_mode) console_lines_ += EchoConsoleLine(line);
+void HandBack::ConsoleLine(std::string_view line) {
+  console_lines_ += EchoConsoleLine(line);
 }
 
 void HandBack::FailureDetail(std::string_view detail) {
@@ -62,7 +61,7 @@ void HandBack::FailureDetail(std::string_view detail) {
 
 void HandBack::Write(const Vga& vga) const {
   std::string out = console_lines_;
-  if (!vga.is_graphics_mode()) {
+  if (out.empty() && !vga.is_graphics_mode()) {
     out += EchoTextScreen(vga.visible_text(), Vga::kTextColumns,
                           vga.bios().cursor_row(vga.bios().active_page));
   }

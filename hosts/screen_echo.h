@@ -22,12 +22,14 @@ std::string EchoTextScreen(std::span<const std::uint8_t> cells, int columns, int
 // One console line (CP437 bytes) as UTF-8 with its line end.
 std::string EchoConsoleLine(std::string_view line);
 
-// What a host that shows the program hands back when it ends: the console lines that no text
-// screen could show (written in mode 0x13), then the text screen itself, on standard output; the
-// failures in Linux terms on standard error.
+// What a host that shows the program hands back when it ends, on standard output, and the
+// failures in Linux terms on standard error. A program that ends of its own accord leaves its text
+// screen, which is handed back. One that is stopped (Ctrl-Break, a closed window, a signal) or
+// fails leaves its console lines ("^C", a run-time error's report) and nothing else: the screen
+// it was drawing then is a menu or a piece cut short, of no use at the shell prompt.
 class HandBack {
  public:
-  void ConsoleLine(std::string_view line, bool in_text_mode);
+  void ConsoleLine(std::string_view line);
   void FailureDetail(std::string_view detail);
   void Write(const Vga& vga) const;
 

@@ -39,9 +39,10 @@
 //                  Any other signal that ends a process (SIGQUIT, SIGABRT, a crash ...) puts the
 //                  terminal back from its handler and then takes its course (terminal_rescue.h).
 //   the end        Finish puts the terminal back in the mode it was in, then writes to standard
-//                  output the console lines of mode 0x13 and the text screen the program left
-//                  (screen_echo.h). An exception that escapes the program puts the terminal back
-//                  too, before the run-time library's terminate handler reports it.
+//                  output the text screen the program left, or after a stop or a failure its
+//                  console lines alone (screen_echo.h). An exception that escapes the program
+//                  puts the terminal back too, before the run-time library's terminate handler
+//                  reports it.
 
 #include <curses.h>
 #include <fcntl.h>
@@ -384,8 +385,8 @@ void TerminalHost::Attach(Pc& pc) {
   Refresh();
 }
 
-void TerminalHost::ConsoleLine(std::string_view line, bool in_text_mode) {
-  hand_back_.ConsoleLine(line, in_text_mode);
+void TerminalHost::ConsoleLine(std::string_view line, bool /*in_text_mode*/) {
+  hand_back_.ConsoleLine(line);
 }
 
 void TerminalHost::FailureDetail(std::string_view detail) {

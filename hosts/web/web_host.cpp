@@ -27,9 +27,10 @@
 //                   and goes to the PC.
 //   leaving         the page's stop is Ctrl-Break at once, as closing the window is: "^C" and
 //                   exit code 255 from inside whatever wait or key read the program is in.
-//   the end         Finish shows the last picture, writes the console lines of mode 0x13 and the
-//                   text screen the program left on standard output and the failures on standard
-//                   error (screen_echo.h), which the page shows, and tells the page the exit code.
+//   the end         Finish shows the last picture, writes the text screen the program left (after
+//                   a stop or a failure its console lines alone) on standard output and the
+//                   failures on standard error (screen_echo.h), which the page shows, and tells
+//                   the page the exit code.
 //                   The screen then stays (blinking where it blinks) until the page's next run.
 // PrintScreen or F12 (or the page's own button) saves the composed frame as a PNG download named
 // qor-YYYYMMDD-HHMMSS.png; the page's canvas encodes it.
@@ -126,8 +127,8 @@ class WebHost final : public LiveHost {
     LiveHost::Attach(pc);
     Service();
   }
-  void ConsoleLine(std::string_view line, bool in_text_mode) override {
-    hand_back_.ConsoleLine(line, in_text_mode);
+  void ConsoleLine(std::string_view line, bool /*in_text_mode*/) override {
+    hand_back_.ConsoleLine(line);
   }
   void FailureDetail(std::string_view detail) override { hand_back_.FailureDetail(detail); }
   void Trace(std::string_view event) override {

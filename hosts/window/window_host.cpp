@@ -22,8 +22,9 @@
 //                   retrace, so a program's loop over it costs no processor time.
 //   leaving         closing the window is Ctrl-Break at once: Pc::Break ends the program with
 //                   "^C" and exit code 255 from inside whatever wait or key read it is in.
-//   the end         Finish closes the window and writes to standard output the console lines of
-//                   mode 0x13 and the text screen the program left (screen_echo.h).
+//   the end         Finish closes the window and writes to standard output the text screen the
+//                   program left, or after a stop or a failure its console lines alone
+//                   (screen_echo.h).
 //   looking back   the mouse wheel and Shift+PgUp/PgDn/Home/End move a view over the text
 //                  history (history_view.h); the picture is then that view's, the title says
 //                  "looking back, rows A-B of N", and the first other key returns to the live
@@ -247,7 +248,7 @@ class WindowHost final : public LiveHost {
   HistoryView history_view_;
   std::string title_;  // the title shown, but for notes
 
-  // For the end: console lines written in mode 0x13, failure details.
+  // For the end: console lines, failure details.
   HandBack hand_back_;
 };
 
@@ -362,8 +363,8 @@ void WindowHost::ServiceAfterSleep() {
   RefreshIfDue();
 }
 
-void WindowHost::ConsoleLine(std::string_view line, bool in_text_mode) {
-  hand_back_.ConsoleLine(line, in_text_mode);
+void WindowHost::ConsoleLine(std::string_view line, bool /*in_text_mode*/) {
+  hand_back_.ConsoleLine(line);
 }
 
 void WindowHost::FailureDetail(std::string_view detail) {

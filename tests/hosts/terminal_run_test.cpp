@@ -307,11 +307,11 @@ TEST(TerminalRun, EveryWayOutPutsTheTerminalBackAsItWas) {
     std::vector<const char*> shown;  // on the screen handed back
   };
   const Way ways[] = {
-      // Signals and Ctrl-C end the program as a Ctrl-Break: "^C" where the cursor was, exit 255.
-      {"SIGTERM", SIGTERM, {}, "exit=255\n", {"^C", "FILENAME.EXT"}},
-      {"SIGHUP", SIGHUP, {}, "exit=255\n", {"^C", "FILENAME.EXT"}},
-      {"SIGINT", SIGINT, {}, "exit=255\n", {"^C", "FILENAME.EXT"}},
-      {"Ctrl-C", 0, {"C-c"}, "exit=255\n", {"^C", "FILENAME.EXT"}},
+      // Signals and Ctrl-C end the program as a Ctrl-Break: the "^C" line alone, exit 255.
+      {"SIGTERM", SIGTERM, {}, "exit=255\n", {"^C"}},
+      {"SIGHUP", SIGHUP, {}, "exit=255\n", {"^C"}},
+      {"SIGINT", SIGINT, {}, "exit=255\n", {"^C"}},
+      {"Ctrl-C", 0, {"C-c"}, "exit=255\n", {"^C"}},
       // The third entry's file is missing: the report on the display's cleared screen, exit code
       // 2, and the plain line that names the file on standard error.
       {"a run-time error",
@@ -334,6 +334,9 @@ TEST(TerminalRun, EveryWayOutPutsTheTerminalBackAsItWas) {
       return std::all_of(way.shown.begin(), way.shown.end(),
                          [&](const char* text) { return Shows(s, text); });
     })) << Joined(terminal.Screen());
+    // The menu the program was showing stays behind: the hand-back is over when the exit code
+    // is written.
+    EXPECT_FALSE(Shows(terminal.Screen(), "FILENAME.EXT")) << Joined(terminal.Screen());
   }
 }
 

@@ -445,13 +445,12 @@ TEST_F(WindowXvfbTest, ClosingTheWindowEndsTheProgramAtOnceWithCtrlBreak) {
     const char* scene;
     // What the window shows once the program is where the close should find it.
     enum { kTextScreen, kTextFade, kGraphicsFadeOut } point;
-    bool in_text_mode;
   };
   // Each scene would run on for several seconds more from that point.
   const Row rows[] = {
-      {"text-fade", Row::kTextFade, true},  {"graphics-fade", Row::kGraphicsFadeOut, false},
-      {"wait", Row::kTextScreen, true},     {"key-read", Row::kTextScreen, true},
-      {"key-test", Row::kTextScreen, true},
+      {"text-fade", Row::kTextFade},  {"graphics-fade", Row::kGraphicsFadeOut},
+      {"wait", Row::kTextScreen},     {"key-read", Row::kTextScreen},
+      {"key-test", Row::kTextScreen},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.scene);
@@ -486,14 +485,8 @@ TEST_F(WindowXvfbTest, ClosingTheWindowEndsTheProgramAtOnceWithCtrlBreak) {
     // busy machine meets.
     EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(5));
     EXPECT_EQ(*code, 255);
-    if (row.in_text_mode) {
-      // The screen handed back, the "^C" line last.
-      std::string out = demo_->out();
-      EXPECT_NE(out.find("window host demo"), std::string::npos) << out;
-      EXPECT_TRUE(out.ends_with("\n  C:\\>^C\n")) << out;  // where the cursor was
-    } else {
-      EXPECT_EQ(demo_->out(), "^C\n");
-    }
+    // The "^C" line alone, whatever screen the program was drawing.
+    EXPECT_EQ(demo_->out(), "^C\n");
     EXPECT_EQ(demo_->err(), "");
   }
 }
@@ -604,7 +597,7 @@ TEST_F(WindowXvfbTest, CtrlCAtAKeyReadIsCtrlBreak) {
   ASSERT_NO_FATAL_FAILURE(StartDemo("key-read"));
   ASSERT_TRUE(Type("ctrl+c"));
   ASSERT_EQ(demo_->Wait(kDeadline), 255);
-  EXPECT_TRUE(demo_->out().ends_with("\n  C:\\>^C\n")) << demo_->out();
+  EXPECT_EQ(demo_->out(), "^C\n");
 }
 
 TEST_F(WindowXvfbTest, PrintScreenSavesThePictureAndAFailedSaveIsOnlyAMessage) {
@@ -649,16 +642,16 @@ TEST_F(WindowXvfbTest, PrintScreenSavesThePictureAndAFailedSaveIsOnlyAMessage) {
 }
 
 TEST_F(WindowXvfbTest, QorgenClosedMidFadeEndsWithCtrlBreak) {
-  // In the fade of the start-up text screen (under a second): the "^C" lands on the screen
-  // handed back. The program is stopped as soon as its window is there, so that a busy machine
-  // cannot carry it past the fade before the close arrives; it then finds the close at its next
-  // look at the window.
+  // In the fade of the start-up text screen (under a second): the "^C" line alone, not the DOS
+  // prompt it lands under. The program is stopped as soon as its window is there, so that a busy
+  // machine cannot carry it past the fade before the close arrives; it then finds the close at its
+  // next look at the window.
   ASSERT_NO_FATAL_FAILURE(Start({QORGEN_BINARY}));
   ASSERT_EQ(kill(demo_->pid(), SIGSTOP), 0);
   CloseWindow();
   ASSERT_EQ(kill(demo_->pid(), SIGCONT), 0);
   EXPECT_EQ(demo_->Wait(kDeadline), 255);
-  EXPECT_EQ(demo_->out(), "C:\\>qorgen\n^C\n");
+  EXPECT_EQ(demo_->out(), "^C\n");
   EXPECT_EQ(demo_->err(), "");
 
   // In mode 0x13 (the first coloured pixel shows the picture; the text screen is grey on

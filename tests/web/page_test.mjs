@@ -231,9 +231,8 @@ describe("the page's own keys", () => {
       const state = await waitForState(page, (s) => s.ended, "the end of the run");
       assert.equal(state.exitCode, 255);
       const handBack = await page.$eval("#hand-back", (e) => e.textContent);
-      // "^C" where DOS's cursor stood, over the menu, which is handed back as it was left.
-      assert.match(handBack, /^\^C/m);
-      assert.match(handBack, /^FILENAME\.EXT +Description +Artist$/m);
+      // The "^C" line alone: the menu the program was showing is not handed back.
+      assert.equal(handBack.trim(), "^C");
       assert.deepEqual(page.errors, []);
       await page.close();
     });
