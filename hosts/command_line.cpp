@@ -67,6 +67,9 @@ std::string HelpText(const ProgramInfo& info) {
       "Settings of the emulated PC (environment variables):\n"
       "  QOR_HOST=window|terminal|headless  the host (default: as above)\n"
       "  QOR_HEAP=BYTES                     memory the heap offers (default 400000)\n"
+      "  QOR_ICE=off|on|sauce               bright backgrounds for blink: never, always, or\n"
+      "                                     as a file's SAUCE record asks (default off)\n"
+      "  QOR_SCROLL_FILL=attribute|black    a scrolled-in row in the current colour, or black\n"
       "  QOR_KEYS=FILE                      headless: the keys typed, e.g. abc{Enter}{Esc}\n"
       "  QOR_CAPTURE=DIR                    headless: a trace and snapshots of the screen\n\n"
       "Manual: man 6 " +

@@ -97,7 +97,8 @@ int Run(const ProgramInfo& info, void (*program)(Pc&)) {
   std::signal(SIGPIPE, SIG_IGN);
   std::string error;
   std::size_t heap = Pc::kDefaultHeapBytes;
-  if (!HeapSetting(heap, error)) {
+  PcSettings settings;
+  if (!HeapSetting(heap, error) || !ReadPcSettings(settings, error)) {
     std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
     return 1;
   }
@@ -108,7 +109,7 @@ int Run(const ProgramInfo& info, void (*program)(Pc&)) {
   }
   int exit_code = 0;
   {
-    Pc pc(*host, info.name, heap);
+    Pc pc(*host, info.name, heap, settings);
     try {
       program(pc);
       // Output still on its way belongs to the program's run: a Ctrl-C waiting for it ends it.

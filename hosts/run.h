@@ -5,7 +5,7 @@
 // available (DISPLAY or WAYLAND_DISPLAY), else the terminal for a program that has a terminal
 // host, else a clear message and exit code 1. A display that is set but where no window opens
 // counts as none, unless QOR_HOST=window asked for the window. QOR_HEAP=BYTES sets the heap
-// (default 400,000).
+// (default 400,000); QOR_BAUD, QOR_ICE and QOR_SCROLL_FILL the PC's settings (pc_settings.h).
 
 #include <memory>
 #include <string>

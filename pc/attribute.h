@@ -33,6 +33,10 @@ class AttributeController {
   bool is_blink_enabled() const { return (mode_control_ & 0x08) != 0; }
 
   void set_palette(int colour, std::uint8_t dac_entry) { palette_[colour & 15] = dac_entry & 0x3F; }
+  // Bit 3 of the mode control register, as the video BIOS sets it (INT 10h AX=1003h).
+  void set_blink_enabled(bool on) {
+    mode_control_ = static_cast<std::uint8_t>(on ? mode_control_ | 0x08 : mode_control_ & ~0x08);
+  }
 
  private:
   std::array<std::uint8_t, 16> palette_{};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pc/console/dos_output.h"
+#include "pc/sauce_ice.h"
 
 namespace pc {
 
@@ -26,8 +27,10 @@ std::string Hex4(std::uint32_t v) {
 
 }  // namespace
 
-Pc::Pc(Host& host, std::string_view program_name, std::size_t heap_bytes)
+Pc::Pc(Host& host, std::string_view program_name, std::size_t heap_bytes,
+       const PcSettings& settings)
     : host_(host),
+      settings_(settings),
       retrace_([this] { return host_.now_us(); }, [this](std::uint64_t t) { host_.IdleUntil(t); }),
       text_(vga_),
       console_(std::make_unique<DosConsole>(vga_)),
@@ -44,7 +47,12 @@ Pc::Pc(Host& host, std::string_view program_name, std::size_t heap_bytes)
     char event[16];
     std::snprintf(event, sizeof event, "mode %x", mode);
     host_.Trace(event);
+    // A mode set turns the blink back on; what a resident utility of the time did after it, the
+    // PC does for its iCE setting: off again at once.
+    if (is_ice_on_) vga_.SetBlink(false);
   };
+  console_->driver().set_black_scroll_fill(settings_.scroll_fill == ScrollFill::kBlack);
+  SetIceColours(settings_.ice == IceColours::kOn);
   vga_.dac().on_program_write = [this] { host_.Trace("dac"); };
   console_->check_keyboard = [this] { DosKeyboardCheck(); };
   console_->is_keyboard_check_inert = [this] { return InertKeyboardChecksAhead() > 0; };
@@ -209,6 +217,22 @@ std::size_t Pc::InertKeyboardChecksAhead() const {
   if (pending_end_ != pending_output_.data() || keyboard_.is_break_pending()) return 0;
   if (!keyboard_.has_key()) return host_.InertPeeksAhead();
   return IsKeyDosLooksFor(keyboard_.Peek()->character) ? 0 : Host::kEveryPeekInert;
+}
+
+DosTextFile Pc::OpenTextFile(std::string_view name, DosError& error,
+                             DosServicePoint service_point) {
+  SendPendingOutput();
+  // Under QOR_ICE=sauce the PC looks, as a resident utility hooked into DOS's open would, at
+  // what the file's SAUCE record asks for, before the program sends a byte of it.
+  if (settings_.ice == IceColours::kSauce)
+    SetIceColours(FileAsksForIceColours(name, service_point));
+  return DosTextFile::Open(name, error, std::move(service_point));
+}
+
+void Pc::SetIceColours(bool on) {
+  SendPendingOutput();
+  is_ice_on_ = on;
+  vga_.SetBlink(!on);
 }
 
 std::uint8_t* Pc::AllocateHeap(std::size_t bytes) {

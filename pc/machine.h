@@ -13,10 +13,12 @@
 //                   time: see SendPendingOutput)
 //   DosKeyboardCheck  DOS's look at the keyboard, made during character output and, as with
 //                   BREAK ON, between the blocks of a file read
+//   OpenTextFile    INT 21h AH=3Dh for the run-time library's text files
 //   AllocateHeap    the run-time library's heap
 //   RunTimeError    the run-time library's error exit: report, exit code, no restore
 //   DisableInterrupts / EnableInterrupts   CLI / STI: no keyboard interrupt runs in between
-// Beside them the PC keeps what no program sees: the text history (text_history.h).
+// Beside them the PC keeps what no program sees: the text history (text_history.h), and its
+// settings (pc_settings.h) with what a host's keys change of them while a program runs.
 //
 // The PC reports what a capture needs (mode sets, program DAC writes, waits, key codes,
 // snapshot points, the exit) to its host, which alone knows the real or virtual clock.
@@ -31,8 +33,10 @@
 
 #include "pc/code_location.h"
 #include "pc/console/dos_output.h"
+#include "pc/dos_text_file.h"
 #include "pc/host_interface.h"
 #include "pc/keyboard.h"
+#include "pc/pc_settings.h"
 #include "pc/retrace.h"
 #include "pc/text_history.h"
 #include "pc/text_writer.h"
@@ -51,7 +55,8 @@ class Pc {
 
   // Powers the PC on: text mode 3, the DOS prompt and the command `program_name` on row 1, the
   // cursor at the start of row 2.
-  Pc(Host& host, std::string_view program_name, std::size_t heap_bytes = kDefaultHeapBytes);
+  Pc(Host& host, std::string_view program_name, std::size_t heap_bytes = kDefaultHeapBytes,
+     const PcSettings& settings = {});
   ~Pc();
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
@@ -126,6 +131,9 @@ class Pc {
   // How many DosKeyboardCheck calls made from now on, one after the other with nothing in between,
   // will do nothing at all (Host::kEveryPeekInert: all of them). The road makes those early.
   std::size_t InertKeyboardChecksAhead() const;
+  // Opens a text file for reading; `service_point` is called between the blocks of its reading.
+  DosTextFile OpenTextFile(std::string_view name, DosError& error,
+                           DosServicePoint service_point = {});
   // A block that lives until the program ends, or nullptr when the heap cannot supply it.
   std::uint8_t* AllocateHeap(std::size_t bytes);
   // What a refused heap request of `bytes` says in Linux terms.
@@ -142,11 +150,22 @@ class Pc {
   // The location a run-time error report gives for `where`: two groups of four hex digits.
   static std::string ErrorLocation(const CodeLocation& where);
 
+  // The settings the PC was powered on with, as a host's keys have changed them since.
+  const PcSettings& settings() const { return settings_; }
+  // iCE colours: whether the VGA's blink is held off now (by QOR_ICE=on, by a file's SAUCE
+  // record under QOR_ICE=sauce, or by the host's key), and the key's switch of it, which holds
+  // until the next text file a program opens under QOR_ICE=sauce.
+  bool are_ice_colours_on() const { return is_ice_on_; }
+  void SwitchIceColours() { SetIceColours(!is_ice_on_); }
+
  private:
   void ConsoleLine(std::string_view line);
   void SendOutput();
+  void SetIceColours(bool on);
 
   Host& host_;
+  PcSettings settings_;
+  bool is_ice_on_ = false;
   TextHistory history_;
   Vga vga_;
   Retrace retrace_;

@@ -308,6 +308,9 @@ void Vga::Int10(Registers& r) {
       r.set_ah(static_cast<std::uint8_t>(bios_.columns));
       r.set_bh(bios_.active_page);
       break;
+    case 0x10:
+      if (r.al() == 0x03) SetBlink(r.bl() != 0);
+      break;
     case 0x11:
       if (r.al() == 0x12 || r.al() == 0x02) Load8x8Font();
       break;

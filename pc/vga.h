@@ -9,8 +9,9 @@
 // shape 0x0A/0x0B, start address 0x0C/0x0D, cursor location 0x0E/0x0F, underline 0x14), 0x3DA
 // input status (retrace.h).
 // BIOS video services, by AH: 00h mode set, 01h cursor shape, 02h/03h cursor position, 05h page,
-// 06h scroll up, 09h character and attribute, 0Eh teletype, 0Fh current mode, 11h/12h font and
-// scan lines (AX=1112h 8x8 font, AX=1202h BL=30h 400 scan lines).
+// 06h scroll up, 09h character and attribute, 0Eh teletype, 0Fh current mode, 10h AX=1003h blink
+// or bright backgrounds, 11h/12h font and scan lines (AX=1112h 8x8 font, AX=1202h BL=30h 400 scan
+// lines).
 
 #include <array>
 #include <cstdint>
@@ -115,6 +116,10 @@ class Vga {
   void WriteCharacter(int page, std::uint8_t character, std::uint8_t attribute, int count);
   void Teletype(std::uint8_t character);
   void Load8x8Font();
+  // AX=1003h: BL=1 attribute bit 7 blinks, BL=0 it is a bright background (in text modes).
+  void SetBlink(bool on) {
+    if (!is_graphics_mode()) attribute_.set_blink_enabled(on);
+  }
 
   // For the console driver, whose glyphs and scrolls are most of what text memory sees.
   // The active page's cells as one block of text_rows() rows of bios().columns cells each, or

@@ -127,7 +127,7 @@ void OpenTextFile(std::string_view name, pc::CodeLocation where) {
   pc::DosError error;
   // DOS looks at the keyboard between the blocks it reads, so a file that never ends can still
   // be left with Ctrl-C.
-  text_file = pc::DosTextFile::Open(name, error, [] { machine->DosKeyboardCheck(); });
+  text_file = machine->OpenTextFile(name, error, [] { machine->DosKeyboardCheck(); });
   read_error = {};
   FailOn(error, where);
 }

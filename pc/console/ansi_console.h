@@ -88,6 +88,10 @@ class AnsiConsole {
   std::uint8_t attribute() const { return attribute_; }
   // ESC[7h: a character in the last column moves the cursor on to the next row at once.
   bool is_wrap_on() const { return wrap_on_; }
+  // What the row a scroll brings in is blanked in: the attribute (the driver's own way, so a
+  // coloured background runs on into the new row), or light grey on black whatever the colour.
+  void set_black_scroll_fill(bool black) { black_scroll_fill_ = black; }
+  bool is_scroll_fill_black() const { return black_scroll_fill_; }
   AnsiParser::State parser_state() const { return parser_.state(); }
 
   // The parser's actions (AnsiHandler), for the parser only.
@@ -188,6 +192,7 @@ class AnsiConsole {
   AnsiParser parser_;
   std::uint8_t attribute_ = kLoadAttribute;
   bool wrap_on_ = true;
+  bool black_scroll_fill_ = false;
   std::uint8_t saved_column_ = 0;
   std::uint8_t saved_row_ = 0;
 };
@@ -274,7 +279,7 @@ inline void AnsiConsole::LineFeed(Screen& s, int column) {
   }
   // In text modes the driver moves the rows of the active page up in screen memory itself; the
   // page's block may lie elsewhere after it.
-  vga_.ScrollActivePageUp(s.attribute);
+  vga_.ScrollActivePageUp(black_scroll_fill_ ? kLoadAttribute : s.attribute);
   s.cells = vga_.ActivePageCells();
   MoveTo(s, column, s.rows - 1);
 }

@@ -106,10 +106,8 @@ std::string SauceRecord::DateText() const {
 
 std::vector<std::string> SauceRecord::FlagNames() const {
   std::vector<std::string> names;
-  // Only text shown in character cells has these flags: ASCII, ANSi, ANSiMation and binary text.
-  bool is_text = (data_type == 1 && file_type <= 2) || data_type == 5;
-  if (!is_text) return names;
-  if ((flags & 0x01) != 0) names.push_back("ice colours");
+  if (!is_character_text()) return names;
+  if (has_ice_colours()) names.push_back("ice colours");
   // Two two-bit fields, letter spacing in bits 1-2 and the aspect in bits 3-4: 1 and 2 name a
   // choice, 0 leaves it open and 3 is reserved.
   struct TwoBitField {

@@ -42,6 +42,11 @@ struct SauceRecord {
   std::string TypeName() const;
   // The date as YYYY-MM-DD when it is eight digits, else as written.
   std::string DateText() const;
+  // Whether the record is of text shown in character cells (ASCII, ANSi, ANSiMation, binary
+  // text), the only kind its flags mean something for.
+  bool is_character_text() const { return (data_type == 1 && file_type <= 2) || data_type == 5; }
+  // The flags ask for iCE colours: attribute bit 7 a bright background, not blink.
+  bool has_ice_colours() const { return is_character_text() && (flags & 0x01) != 0; }
   // The flags of a character file in words: "ice colours", "letter spacing 9", "aspect legacy".
   std::vector<std::string> FlagNames() const;
 };
