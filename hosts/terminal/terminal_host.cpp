@@ -67,11 +67,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "hosts/history_view.h"
-#include "hosts/live_host.h"
-#include "hosts/retrace_gate.h"
+#include "hosts/common/history_view.h"
+#include "hosts/common/live_host.h"
+#include "hosts/common/retrace_gate.h"
+#include "hosts/common/screen_echo.h"
 #include "hosts/run.h"
-#include "hosts/screen_echo.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "hosts/terminal/terminal_layout.h"
 #include "hosts/terminal/terminal_rescue.h"

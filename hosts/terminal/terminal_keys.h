@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "hosts/history_view.h"
+#include "hosts/common/history_view.h"
 #include "pc/keyboard.h"
 
 namespace pc {

@@ -43,14 +43,14 @@
 #include <string>
 #include <vector>
 
-#include "hosts/history_view.h"
-#include "hosts/live_host.h"
-#include "hosts/retrace_gate.h"
+#include "hosts/common/history_view.h"
+#include "hosts/common/live_host.h"
+#include "hosts/common/picture_check.h"
+#include "hosts/common/picture_geometry.h"
+#include "hosts/common/retrace_gate.h"
+#include "hosts/common/screen_echo.h"
 #include "hosts/run.h"
-#include "hosts/screen_echo.h"
 #include "hosts/web/web_keys.h"
-#include "hosts/window/picture_check.h"
-#include "hosts/window/window_geometry.h"
 #include "pc/frame.h"
 #include "pc/machine.h"
 #include "pc/retrace.h"

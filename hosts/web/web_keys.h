@@ -3,7 +3,7 @@
 //
 // A page hears a physical key by its position name (KeyboardEvent.code: "KeyA", "Digit1",
 // "ArrowUp", "Numpad7", ...) and the text the user's layout types with it (KeyboardEvent.key when
-// that is one character). Both go through the window host's tables (window_keys.h): the position
+// that is one character). Both go through the physical key tables (physical_keys.h): the position
 // name is first turned into the physical key the window host knows, so every key gives the same
 // BIOS word in the page as in the window.
 
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "hosts/window/window_keys.h"
+#include "hosts/common/physical_keys.h"
 
 namespace pc {
 

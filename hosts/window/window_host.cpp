@@ -11,12 +11,12 @@
 //                   differs from the one on the screen. Nothing changed, nothing presented.
 //   scaling         the frame goes into a source texture, is enlarged by whole multiples with
 //                   nearest-neighbour sampling into a render target, and the target is drawn with
-//                   linear sampling into the 4:3 rectangle (window_geometry.h), the rest black.
+//                   linear sampling into the 4:3 rectangle (picture_geometry.h), the rest black.
 //   sleeping        between service points the window sleeps in the event wait until the
 //                   deadline, the retrace that owes a picture or the next blink change, whichever
 //                   is first; an event wakes it early (on X11 it waits on the display connection
 //                   itself, see Open). vsync is off, so presenting never blocks.
-//   keys            key presses become BIOS words (window_keys.h) and reach the PC at once, so
+//   keys            key presses become BIOS words (physical_keys.h) and reach the PC at once, so
 //                   keys typed during a wait are typed ahead, as on a PC. A key read sleeps until
 //                   a key comes; a key test that finds none dozes until the next event or
 //                   retrace, so a program's loop over it costs no processor time.
@@ -54,17 +54,17 @@
 #include <system_error>
 #include <vector>
 
-#include "hosts/history_view.h"
-#include "hosts/live_host.h"
-#include "hosts/retrace_gate.h"
+#include "hosts/common/history_view.h"
+#include "hosts/common/live_host.h"
+#include "hosts/common/physical_keys.h"
+#include "hosts/common/picture_check.h"
+#include "hosts/common/picture_geometry.h"
+#include "hosts/common/retrace_gate.h"
+#include "hosts/common/screen_echo.h"
 #include "hosts/run.h"
-#include "hosts/screen_echo.h"
-#include "hosts/window/picture_check.h"
 #include "hosts/window/renderer_choice.h"
 #include "hosts/window/screenshot_places.h"
 #include "hosts/window/video_driver.h"
-#include "hosts/window/window_geometry.h"
-#include "hosts/window/window_keys.h"
 #include "pc/cp437.h"
 #include "pc/frame.h"
 #include "pc/keyboard.h"

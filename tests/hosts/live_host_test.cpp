@@ -1,7 +1,7 @@
 // The live hosts' servicing during DOS's looks at the keyboard: fast output looks every 64 bytes,
 // and the host must still be serviced as it goes, so that a key or a signal acts mid-display.
 
-#include "hosts/live_host.h"
+#include "hosts/common/live_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
-// The window's arithmetic: where the 4:3 picture goes in the window, by what whole multiples it
-// is enlarged before the smooth step, and how big the window opens.
+// The 4:3 picture's arithmetic, for the hosts that show pixels (the window, the page): where the
+// picture goes in the output, by what whole multiples it is enlarged before the smooth step, and
+// how big the window opens.
 //
 // Both VGA pictures fill a 4:3 screen, as on a VGA monitor: 320x200 (each pixel 1.2 times as tall
 // as wide) and 720x400 alike. The picture is first enlarged by whole multiples with

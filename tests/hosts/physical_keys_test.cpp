@@ -1,6 +1,6 @@
 // Real keys as BIOS words: the table by physical key, and text input as CP437 codes.
 
-#include "hosts/window/window_keys.h"
+#include "hosts/common/physical_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,18 @@
 #pragma once
-// Keys of the real keyboard as the PC's keyboard sees them.
+// Keys of the real keyboard as the PC's keyboard sees them: the tables by physical key, shared by
+// the window and the page.
+//
+// Physical keys are named by their position, as SDL's scan codes name them (the USB keyboard
+// usages); Emscripten brings that enumeration in its own headers, so the page uses the same tables
+// without linking SDL.
 //
 // A PC keyboard reports physical keys; the BIOS turns each press into a (character, scan code)
 // word. Here the scan code comes from the physical key by its US-keyboard position (as in key
 // scripts) and the character, for keys that type text, from the user's own keyboard layout: the
-// window's text input, turned into a CP437 code. Keys that type no text (Enter, Esc, Backspace,
-// Tab, the arrows and the other extended keys, Ctrl with a letter) get their whole word from the
-// physical key. Ctrl+C and Ctrl+Pause are Ctrl-Break. Alt+Enter, PrintScreen, F12 and Shift
-// with PgUp, PgDn, Home or End (looking back through the text history) belong to the window
+// window's (or the page's) text input, turned into a CP437 code. Keys that type no text (Enter,
+// Esc, Backspace, Tab, the arrows and the other extended keys, Ctrl with a letter) get their whole
+// word from the physical key. Ctrl+C and Ctrl+Pause are Ctrl-Break. Alt+Enter, PrintScreen, F12 and
+// Shift with PgUp, PgDn, Home or End (looking back through the text history) belong to the host
 // itself.
 
 #include <SDL_keyboard.h>
@@ -15,7 +20,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/history_view.h"
+#include "hosts/common/history_view.h"
 #include "pc/keyboard.h"
 
 namespace pc {

@@ -1,5 +1,7 @@
 // The text screen handed back to the shell, and the CP437 mapping it is written with.
 
+#include "hosts/common/screen_echo.h"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/screen_echo.h"
 #include "pc/cp437.h"
 
 namespace pc {

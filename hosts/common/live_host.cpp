@@ -1,4 +1,4 @@
-#include "hosts/live_host.h"
+#include "hosts/common/live_host.h"
 
 #include <algorithm>
 

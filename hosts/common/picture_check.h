@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "hosts/window/picture_state.h"
+#include "hosts/common/picture_state.h"
 #include "pc/frame.h"
 #include "pc/vga.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the window's picture depends on, kept to tell cheaply whether it may have changed.
+// What the composed picture (the window's, the page's) depends on, kept to tell cheaply whether it
+// may have changed.
 //
 // The window presents a frame only when the picture changed. Composing a 720x400 frame at every
 // retrace to find out would cost more than the rest of a wait, so the window keeps the inputs of

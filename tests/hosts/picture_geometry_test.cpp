@@ -1,7 +1,7 @@
 // The window's arithmetic: the 4:3 picture rectangle, the whole-multiple enlargement, the size
 // the window opens at.
 
-#include "hosts/window/window_geometry.h"
+#include "hosts/common/picture_geometry.h"
 
 #include <gtest/gtest.h>
 

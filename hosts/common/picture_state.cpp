@@ -1,6 +1,6 @@
-// The inputs of the window's picture (picture_state.h).
+// The inputs of the composed picture (picture_state.h).
 
-#include "hosts/window/picture_state.h"
+#include "hosts/common/picture_state.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "hosts/history_view.h"
+#include "hosts/common/history_view.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-// Real keys as BIOS words (window_keys.h): the tables by physical key.
+// Real keys as BIOS words (physical_keys.h): the tables by physical key.
 
-#include "hosts/window/window_keys.h"
+#include "hosts/common/physical_keys.h"
 
 #include "pc/cp437.h"
 #include "pc/keyboard.h"

@@ -1,4 +1,4 @@
-#include "hosts/window/picture_check.h"
+#include "hosts/common/picture_check.h"
 
 #include <utility>
 

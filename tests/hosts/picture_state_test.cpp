@@ -2,11 +2,12 @@
 // every change to the VGA that changes the picture must change them, and what does not show
 // must not.
 
+#include "hosts/common/picture_state.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "hosts/window/picture_state.h"
 #include "pc/frame.h"
 
 namespace pc {

@@ -1,6 +1,6 @@
 // The text screen handed back to the shell (screen_echo.h).
 
-#include "hosts/screen_echo.h"
+#include "hosts/common/screen_echo.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-// The window's arithmetic (window_geometry.h): picture rectangle, enlargement, first size.
+// The 4:3 picture's arithmetic (picture_geometry.h): picture rectangle, enlargement, first size.
 
-#include "hosts/window/window_geometry.h"
+#include "hosts/common/picture_geometry.h"
 
 #include <algorithm>
 
