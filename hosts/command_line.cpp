@@ -7,7 +7,7 @@ namespace pc {
 namespace {
 
 std::string Operands(const ProgramInfo& info) {
-  return info.takes_directory ? " [DIRECTORY]" : "";
+  return info.takes_directory ? " [PATH...]" : "";
 }
 
 }  // namespace
@@ -15,7 +15,6 @@ std::string Operands(const ProgramInfo& info) {
 CommandLine ReadCommandLine(const ProgramInfo& info, std::span<const std::string_view> args) {
   CommandLine line;
   bool are_options_over = false;
-  int operands = 0;
   for (std::string_view arg : args) {
     if (!are_options_over && arg == "--") {
       are_options_over = true;
@@ -27,13 +26,11 @@ CommandLine ReadCommandLine(const ProgramInfo& info, std::span<const std::string
       return {CommandLine::Action::kUsage, {}, "unknown option '" + std::string(arg) + "'"};
     } else if (!info.takes_directory) {
       return {CommandLine::Action::kUsage, {}, "takes no arguments ('" + std::string(arg) + "')"};
-    } else if (++operands > 1) {
-      return {CommandLine::Action::kUsage, {}, "takes one directory ('" + std::string(arg) + "')"};
     } else if (arg.empty()) {
-      // "" is no directory; `cd ""` staying put would hide a variable that expanded to nothing.
-      return {CommandLine::Action::kUsage, {}, "the directory is an empty name"};
+      // "" is no path; `cd ""` staying put would hide a variable that expanded to nothing.
+      return {CommandLine::Action::kUsage, {}, "a path is an empty name"};
     } else {
-      line.directory = arg;
+      line.paths.emplace_back(arg);
     }
   }
   return line;
@@ -51,8 +48,10 @@ std::string HelpText(const ProgramInfo& info) {
   if (info.about != nullptr) text += std::string(info.about) + "\n";
   if (info.takes_directory) {
     text +=
-        "With DIRECTORY it starts there, as after 'cd DIRECTORY'; the settings below are then\n"
-        "read there too.\n\n";
+        "PATH is a directory to start in, as after 'cd DIRECTORY' (the settings below are then\n"
+        "read there too), or one or more files, which are then the whole directory. Long names\n"
+        "are seen under 8.3 aliases, and a directory without CONFIG.DAT gets one made in "
+        "memory.\n\n";
   }
   if (info.has_terminal_host) {
     text +=

@@ -3,13 +3,15 @@
 //
 // The programs read no command line of their own: what is typed after the command belongs to the
 // host that runs them, like a machine setting. `--help` and `--version` print and end before the
-// PC is powered on; a program that starts somewhere else (the viewer) takes one directory to
-// start in, as if the user had gone there with `cd` first; `--` ends the options, so a directory
-// whose name starts with "-" can be given. Anything else is a short usage message and exit code 2.
+// PC is powered on; a program that starts somewhere else (the viewer) takes the paths of what
+// its DOS directory is to be (one directory, as if the user had gone there with `cd` first, or
+// files: dos_directory_choice.h); `--` ends the options, so a path whose name starts
+// with "-" can be given. Anything else is a short usage message and exit code 2.
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hosts/run.h"
 
@@ -23,15 +25,15 @@ struct CommandLine {
     kUsage,    // print `complaint` and the usage lines on standard error, exit 2
   };
   Action action = Action::kRun;
-  std::string directory;  // where to start; empty for the current directory
-  std::string complaint;  // what was wrong, for kUsage
+  std::vector<std::string> paths;  // where to start; none for the current directory
+  std::string complaint;           // what was wrong, for kUsage
   bool operator==(const CommandLine&) const = default;
 };
 
 // Reads the arguments after the command's own name.
 CommandLine ReadCommandLine(const ProgramInfo& info, std::span<const std::string_view> args);
 
-// "Usage: qorview [DIRECTORY]" and the hint at --help, each line ending in a line break.
+// "Usage: qorview [PATH...]" and the hint at --help, each line ending in a line break.
 std::string UsageText(const ProgramInfo& info);
 // The usage line, what the program is, where it runs, and the settings of the emulated PC.
 std::string HelpText(const ProgramInfo& info);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hosts/command_line.h"
+#include "hosts/dos_directory_choice.h"
 #include "hosts/headless/headless_host.h"
 #include "pc/machine.h"
 
@@ -140,11 +141,15 @@ int Run(const ProgramInfo& info, int argc, char** argv, void (*program)(Pc&)) {
     case CommandLine::Action::kRun:
       break;
   }
-  // As `cd` would: everything after, the settings' relative paths included, starts from there.
-  if (!line.directory.empty() && chdir(line.directory.c_str()) != 0) {
-    std::fprintf(stderr, "%s: cannot start in '%s': %s\n", info.name, line.directory.c_str(),
-                 std::strerror(errno));
-    return 1;
+  if (info.takes_directory) {
+    DirectoryChoice choice = ChooseDosDirectory(line.paths);
+    if (!choice.directory) {
+      std::fprintf(stderr, "%s: %s\n", info.name, choice.error.c_str());
+      return 1;
+    }
+    for (const std::string& note : choice.notes)
+      std::fprintf(stderr, "%s: %s\n", info.name, note.c_str());
+    UseDosDirectory(std::move(choice.directory));
   }
   return Run(info, program);
 }

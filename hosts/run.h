@@ -23,13 +23,14 @@ struct ProgramInfo {
   // what it is and does, in lines that end in a line break; whether it may start elsewhere.
   const char* version = nullptr;
   const char* about = nullptr;
+  // Where it may start: a directory, a pack or files (command_line.h).
   bool takes_directory = false;
 };
 
 // Runs `program` on a freshly powered-on PC; returns the exit code.
 int Run(const ProgramInfo& info, void (*program)(Pc&));
-// The same, after the host's command line (command_line.h): --help, --version, a directory to
-// start in, or a usage message and exit code 2.
+// The same, after the host's command line (command_line.h): --help, --version, the paths of
+// the DOS directory to start in, or a usage message and exit code 2.
 int Run(const ProgramInfo& info, int argc, char** argv, void (*program)(Pc&));
 
 // The hosts that need a display or a terminal; each returns nullptr with a reason on failure.

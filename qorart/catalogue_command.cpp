@@ -57,7 +57,7 @@ int CatalogueCommand(const std::vector<std::string>& args) {
   bool exists = false;
   std::vector<std::vector<std::uint8_t>> contents;
   std::vector<DirectoryEntry> entries;
-  std::vector<LeftOut> unreadable;
+  std::size_t unreadable = 0;
   std::vector<std::pair<std::string, fs::path>> found;
   for (const fs::directory_entry& e : it)
     found.emplace_back(e.path().filename().string(), e.path());
@@ -77,13 +77,13 @@ int CatalogueCommand(const std::vector<std::string>& args) {
       entry.kind = EntryKind::kDirectory;
     } else if (!fs::is_regular_file(status)) {
       entry.kind = EntryKind::kOther;
-    } else if (!DosNameProblem(name)) {
-      // Only a file that will be listed is read.
+    } else {
       std::vector<std::uint8_t> bytes;
       std::string error;
       if (!ReadWholeFile(path.string(), bytes, error)) {
-        unreadable.push_back({name, error});
-        continue;
+        // Still a name of the directory: the aliases of the others count it.
+        entry.unreadable = error;
+        ++unreadable;
       }
       contents.push_back(std::move(bytes));
       entry.bytes = contents.back();
@@ -100,9 +100,6 @@ int CatalogueCommand(const std::vector<std::string>& args) {
   for (const LeftOut& l : catalogue.left_out)
     std::fprintf(stderr, "qorart: left out '%s': %s\n", Shown(l.name).c_str(),
                  Shown(l.reason).c_str());
-  for (const LeftOut& l : unreadable)
-    std::fprintf(stderr, "qorart: left out '%s': %s\n", Shown(l.name).c_str(),
-                 Shown(l.reason).c_str());
   for (const Remark& w : catalogue.warnings)
     std::fprintf(stderr, "qorart: warning: '%s': %s\n", Shown(w.name).c_str(), w.text.c_str());
 
@@ -111,9 +108,12 @@ int CatalogueCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "qorart: %s\n", Shown(error).c_str());
     return kExitFailed;
   }
-  std::printf("%s: %zu %s\n", Shown(catalogue_path).c_str(), catalogue.listed.size(),
+  std::printf("%s: %zu %s", Shown(catalogue_path).c_str(), catalogue.listed.size(),
               catalogue.listed.size() == 1 ? "entry" : "entries");
-  return unreadable.empty() ? kExitDone : kExitFailed;
+  if (!catalogue.aliases.empty())
+    std::printf(" (%zu under the 8.3 aliases DOS sees for long names)", catalogue.aliases.size());
+  std::printf("\n");
+  return unreadable == 0 ? kExitDone : kExitFailed;
 }
 
 }  // namespace qorart

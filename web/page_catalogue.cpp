@@ -35,8 +35,8 @@ std::string report;
 }  // namespace
 
 // Writes CONFIG.DAT for the files of the current directory. Returns what the page tells the
-// user: the files left out and why, and those that will not show as their author meant, a line
-// each.
+// user: the long names and the aliases the viewer lists them under, the files left out and why,
+// and those that will not show as their author meant, a line each.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qor_write_catalogue() {
   std::vector<std::string> names;
   if (DIR* dir = opendir(".")) {
@@ -71,6 +71,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qor_write_catalogue() {
     std::fclose(file);
   } else {
     report += "CONFIG.DAT could not be written\n";
+  }
+  for (const qorart::Alias& a : catalogue.aliases) {
+    report += a.name + ": listed as " + a.dos_name + "\n";
   }
   for (const qorart::LeftOut& l : catalogue.left_out) {
     report += l.name + ": left out, " + l.reason + "\n";

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "pc/cp437.h"
+#include "pc/dos_names.h"
+
 namespace qorart {
 
 namespace {
@@ -13,10 +16,9 @@ constexpr std::size_t kArtistColumn = 60;
 constexpr std::size_t kLastColumn = 80;
 constexpr std::size_t kMaxBase = 8;
 constexpr std::size_t kMaxExtension = 3;
-constexpr std::uint8_t kEndOfText = 26;
 
-// The punctuation DOS accepts in a file name besides letters and digits.
-constexpr std::string_view kDosPunctuation = "!#$%&'()-@^_`{}~";
+// The files that say what a pack is, shown before its art.
+constexpr std::string_view kPackDescriptions[] = {"FILE_ID.DIZ", "FILE_ID.ANS"};
 
 char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -28,9 +30,28 @@ std::string UpperCase(std::string_view s) {
   return out;
 }
 
-bool IsDosNameCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         kDosPunctuation.find(c) != std::string_view::npos;
+using pc::IsDosNameCharacter;
+
+// A long name as the screen shows it: each UTF-8 character in code page 437 where it has one,
+// else '?'; a byte of no character '?' too.
+std::string ScreenText(std::string_view name) {
+  std::string out;
+  while (!name.empty()) {
+    const pc::Utf8Character next = pc::NextUtf8(name);
+    std::optional<std::uint8_t> code;
+    if (next.character) code = pc::UnicodeToCp437(*next.character);
+    out.push_back(code ? static_cast<char>(*code) : '?');
+    name.remove_prefix(next.length);
+  }
+  return out;
+}
+
+// Where a file goes in the catalogue: the pack's descriptions first, in their order.
+std::size_t Rank(const std::string& dos_name) {
+  const std::string upper = UpperCase(dos_name);
+  for (std::size_t i = 0; i < std::size(kPackDescriptions); ++i)
+    if (upper == kPackDescriptions[i]) return i;
+  return std::size(kPackDescriptions);
 }
 
 // A field of the entry: bytes the viewer would act on (line ends, 26, other controls) become
@@ -68,8 +89,9 @@ std::optional<std::string> DosNameProblem(std::string_view name) {
   return std::nullopt;
 }
 
-std::string CatalogueLine(std::string_view name, const std::optional<SauceRecord>& sauce) {
-  std::string description(name);
+std::string CatalogueLine(std::string_view name, const std::optional<SauceRecord>& sauce,
+                          std::string_view long_name) {
+  std::string description = long_name.empty() ? std::string(name) : ScreenText(long_name);
   std::string artist;
   if (sauce) {
     if (!sauce->title.empty()) description = sauce->title;
@@ -88,14 +110,7 @@ std::string CatalogueLine(std::string_view name, const std::optional<SauceRecord
 }
 
 std::size_t CountBareLineFeeds(std::span<const std::uint8_t> file) {
-  std::size_t count = 0;
-  std::uint8_t previous = 0;
-  for (std::uint8_t b : file) {
-    if (b == kEndOfText) break;
-    if (b == '\n' && previous != '\r') ++count;
-    previous = b;
-  }
-  return count;
+  return ScanArtFile(file).bare_line_feeds;
 }
 
 std::string BareLineFeedWarning(std::size_t count) {
@@ -104,33 +119,53 @@ std::string BareLineFeedWarning(std::size_t count) {
          " shows it as meant";
 }
 
+std::optional<std::string> CatalogueLineEndProblem(std::span<const std::uint8_t> catalogue) {
+  const bool has_lf = std::find(catalogue.begin(), catalogue.end(), '\n') != catalogue.end();
+  const bool has_cr = std::find(catalogue.begin(), catalogue.end(), '\r') != catalogue.end();
+  if (!has_lf || has_cr) return std::nullopt;
+  return std::string(kCatalogueName) +
+         " has its lines end in a bare LF (no CR): DOS reads it as one line and the viewer lists "
+         "nothing; `unix2dos " +
+         std::string(kCatalogueName) + "` mends it";
+}
+
 CatalogueFile MakeCatalogue(std::span<const DirectoryEntry> entries) {
-  std::vector<const DirectoryEntry*> sorted;
-  for (const DirectoryEntry& e : entries) sorted.push_back(&e);
-  std::sort(sorted.begin(), sorted.end(), [](const DirectoryEntry* a, const DirectoryEntry* b) {
-    std::string ua = UpperCase(a->name), ub = UpperCase(b->name);
-    return ua != ub ? ua < ub : a->name < b->name;
+  std::vector<std::string> names;
+  for (const DirectoryEntry& e : entries) names.push_back(e.name);
+  const std::vector<std::string> dos_names = pc::DosAliases(names);
+  std::vector<std::size_t> sorted;
+  for (std::size_t i = 0; i < entries.size(); ++i) sorted.push_back(i);
+  std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+    const std::size_t ra = Rank(dos_names[a]), rb = Rank(dos_names[b]);
+    if (ra != rb) return ra < rb;
+    std::string ua = UpperCase(names[a]), ub = UpperCase(names[b]);
+    return ua != ub ? ua < ub : names[a] < names[b];
   });
 
   CatalogueFile out;
-  for (const DirectoryEntry* e : sorted) {
-    if (UpperCase(e->name) == kCatalogueName) continue;  // the catalogue is not art
+  for (std::size_t i : sorted) {
+    const DirectoryEntry* e = &entries[i];
+    const std::string& dos_name = dos_names[i];
+    if (UpperCase(dos_name) == kCatalogueName) continue;  // the catalogue is not art
     std::optional<std::string> problem;
     if (e->kind == EntryKind::kDirectory)
       problem = "a directory";
     else if (e->kind == EntryKind::kOther)
       problem = "not a regular file";
-    else
-      problem = DosNameProblem(e->name);
+    else if (!e->unreadable.empty())
+      problem = e->unreadable;
     if (problem) {
       out.left_out.push_back({e->name, *problem});
       continue;
     }
-    out.text += CatalogueLine(e->name, ReadSauce(e->bytes));
+    const ArtFacts facts = e->facts ? *e->facts : ScanArtFile(e->bytes);
+    const bool is_alias = dos_name != e->name;
+    out.text += CatalogueLine(dos_name, facts.sauce, is_alias ? e->name : std::string_view{});
     out.text += "\r\n";
-    out.listed.push_back(e->name);
-    if (std::size_t bare = CountBareLineFeeds(e->bytes); bare > 0)
-      out.warnings.push_back({e->name, BareLineFeedWarning(bare)});
+    out.listed.push_back(dos_name);
+    if (is_alias) out.aliases.push_back({e->name, dos_name});
+    if (facts.bare_line_feeds > 0)
+      out.warnings.push_back({e->name, BareLineFeedWarning(facts.bare_line_feeds)});
   }
   // The viewer never lists the line it reads last.
   out.text += "\r\n";

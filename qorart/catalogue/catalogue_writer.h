@@ -8,9 +8,12 @@
 // and artist come from the file's SAUCE record where it has one; otherwise the name stands as
 // the description.
 //
-// Only what DOS can open is listed: a regular file whose name is 8.3 in DOS's characters. The
-// rest is named with the reason it was left out. Nothing here touches a file system: the caller
-// lists the directory and hands over each file's bytes, so a browser page can use it too.
+// Every regular file is listed under the name DOS sees (pc/dos_names.h): its own when it is 8.3,
+// else its alias, with its long name as the description where it has no SAUCE title. A pack's
+// FILE_ID.DIZ (or FILE_ID.ANS), the file that says what the pack is, comes first; the rest follow
+// in name order. What is no file is named with the reason it was left out. Nothing here touches a
+// file system: the caller lists the directory and hands over each file's bytes, or what a scan of
+// them found (art_scan.h), so a browser page and the PC's own directories can use it too.
 
 #include <cstdint>
 #include <optional>
@@ -19,17 +22,21 @@
 #include <string_view>
 #include <vector>
 
+#include "qorart/catalogue/art_scan.h"
 #include "qorart/catalogue/sauce.h"
 
 namespace qorart {
 
 enum class EntryKind { kFile, kDirectory, kOther };
 
-// One name found in the directory; `bytes` only matters for a file.
+// One name found in the directory. For a file: its bytes, or what a scan of them found, or why
+// it could not be read (it is then left out with that reason).
 struct DirectoryEntry {
   std::string name;
   EntryKind kind = EntryKind::kFile;
   std::span<const std::uint8_t> bytes;
+  std::optional<ArtFacts> facts;  // when set, `bytes` is not looked at
+  std::string unreadable;
 };
 
 struct LeftOut {
@@ -42,9 +49,15 @@ struct Remark {
   std::string text;
 };
 
+struct Alias {
+  std::string name;      // the long name
+  std::string dos_name;  // what the catalogue lists it as
+};
+
 struct CatalogueFile {
   std::string text;                 // the bytes of CONFIG.DAT
-  std::vector<std::string> listed;  // the names, in the catalogue's order
+  std::vector<std::string> listed;  // the DOS names, in the catalogue's order
+  std::vector<Alias> aliases;       // the listed files whose long names DOS cannot open
   std::vector<LeftOut> left_out;
   std::vector<Remark> warnings;  // files that will not show as their author meant
 };
@@ -54,14 +67,21 @@ inline constexpr std::string_view kCatalogueName = "CONFIG.DAT";
 // per line read, the empty last line's too); beyond them it stops with run-time error 203.
 inline constexpr std::size_t kViewerHeapEntries = 400'000 / 256 - 1;
 
-// The catalogue for `entries`, listed in name order regardless of the order given.
+// The catalogue for `entries`, every name in the directory (the aliases depend on them all):
+// FILE_ID.DIZ and FILE_ID.ANS first, then name order, regardless of the order given.
 CatalogueFile MakeCatalogue(std::span<const DirectoryEntry> entries);
 
 // Why DOS could not open a file of this name, or nothing when it can.
 std::optional<std::string> DosNameProblem(std::string_view name);
 
-// One entry line, without its line end: name, description and artist in their columns.
-std::string CatalogueLine(std::string_view name, const std::optional<SauceRecord>& sauce);
+// One entry line, without its line end: name, description and artist in their columns. The
+// description is the SAUCE title, else `long_name` in the screen's code page, else `name`.
+std::string CatalogueLine(std::string_view name, const std::optional<SauceRecord>& sauce,
+                          std::string_view long_name = {});
+
+// The warning for a catalogue whose lines end in a bare LF, or nothing. DOS reads such a file as
+// one line, and the viewer lists none of it.
+std::optional<std::string> CatalogueLineEndProblem(std::span<const std::uint8_t> catalogue);
 
 // The line feeds without a carriage return before them in the text the viewer sends (the bytes
 // before the first 26). DOS moves down a row at each without going back to column 1.

@@ -61,7 +61,7 @@ struct Program {
 const Program kPrograms[] = {
     {QORGEN_BINARY, "qorgen", "Usage: qorgen\n", "qorgen (QOR kit " QOR_KIT_VERSION ")\n",
      "application generator"},
-    {QORVIEW_BINARY, "qorview", "Usage: qorview [DIRECTORY]\n",
+    {QORVIEW_BINARY, "qorview", "Usage: qorview [PATH...]\n",
      "qorview 1.0a (QOR kit " QOR_KIT_VERSION ")\n", "CONFIG.DAT"},
 };
 
@@ -103,8 +103,7 @@ TEST_F(CommandLineTest, AnyOtherArgumentIsAShortUsageAndExitCodeTwo) {
       {gen, {"--", "--help"}, "takes no arguments ('--help')"},
       {view, {"-x", "--help"}, "unknown option '-x'"},
       {view, {"--help=all"}, "unknown option '--help=all'"},
-      {view, {".", ".."}, "takes one directory ('..')"},
-      {view, {""}, "the directory is an empty name"},
+      {view, {"", "."}, "a path is an empty name"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.program.name) + " " + (row.args.empty() ? "" : row.args[0]));
@@ -152,23 +151,26 @@ TEST_F(CommandLineTest, TheViewerStartsInTheDirectoryGiven) {
   }
 }
 
-TEST_F(CommandLineTest, ADirectoryThatCannotBeEnteredIsAClearErrorBeforeThePcStarts) {
+TEST_F(CommandLineTest, PathsThatCannotBeUsedAreAClearErrorBeforeThePcStarts) {
   std::ofstream(dir_ / "work" / "plain.txt") << "a file";
+  fs::create_directories(dir_ / "work" / "sub");
   struct Row {
-    const char* directory;
-    const char* reason;
+    std::vector<std::string> paths;
+    const char* said;  // after "qorview: cannot start in "
   };
   const Row rows[] = {
-      {"nowhere", "No such file or directory"},
-      {"plain.txt", "Not a directory"},
+      {{"nowhere"}, "'nowhere': No such file or directory"},
+      {{"plain.txt", "nowhere"}, "'nowhere': No such file or directory"},
+      {{"plain.txt", "sub"}, "'sub': a directory is given alone, not among files"},
+      {{"sub", "sub"}, "'sub': a directory is given alone, not among files"},
+      {{"gone\x1b]2;x\x07"}, "'gone\\x1B]2;x\\x07': No such file or directory"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.directory);
-    const ProcessResult o = Run(QORVIEW_BINARY, {row.directory});
+    SCOPED_TRACE(row.paths.back());
+    const ProcessResult o = Run(QORVIEW_BINARY, row.paths);
     EXPECT_EQ(o.exit_code, 1);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, std::string("qorview: cannot start in '") + row.directory +
-                         "': " + row.reason + "\n");
+    EXPECT_EQ(o.err, std::string("qorview: cannot start in ") + row.said + "\n");
     EXPECT_FALSE(WasPoweredOn());
   }
 }

@@ -34,32 +34,40 @@ void FillArtDirectory(ViewerRun& run) {
   std::filesystem::create_directory(run.directory() / "PACK");
 }
 
-TEST(CatalogueRun, TheViewerListsAndOpensExactlyTheListableFiles) {
+TEST(CatalogueRun, TheViewerListsAndOpensEveryFileLongNamesUnderTheirAliases) {
   ViewerRun run;
   FillArtDirectory(run);
   QorartResult made = RunQorart(run.directory(), {"catalogue"});
   ASSERT_EQ(made.exit_code, 0) << made.err;
-  EXPECT_TRUE(Contains(made.out, "3 entries")) << made.out;
+  EXPECT_TRUE(Contains(made.out, "6 entries (3 under the 8.3 aliases")) << made.out;
   for (const char* said :
-       {"left out 'A_VERY_LONG_NAME.ANS': not an 8.3 name",
-        "left out 'A B.ANS': a name DOS cannot open", "left out 'PACK': a directory",
-        "warning: 'STAIRS.ASC': 3 lines end with a bare LF",
-        "left out 'T\\x1B]2;X\\x07.ANS': a name DOS cannot open (it has a control character)"})
+       {"left out 'PACK': a directory", "warning: 'STAIRS.ASC': 3 lines end with a bare LF"})
     EXPECT_TRUE(Contains(made.err, said)) << said << "\n" << made.err;
+  // The folder is all that is left out.
+  EXPECT_EQ(made.err.find("left out"), made.err.rfind("left out")) << made.err;
   EXPECT_FALSE(Contains(made.err, "\x1b")) << "a raw escape reached the terminal";
 
   // Each entry opened in turn: a name the viewer could not open would end it with error 2.
-  ASSERT_EQ(run.Run("{Enter} {Down}{Enter} {Down}{Enter} {Esc}"), 0) << run.output << run.errors;
+  std::string keys = "{Enter} ";
+  for (int i = 1; i < 6; ++i) keys += "{Down}{Enter} ";
+  ASSERT_EQ(run.Run(keys + "{Esc}"), 0) << run.output << run.errors;
   const qorview_test::TextScreen& menu = run.snaps.at(0);
-  EXPECT_EQ(menu.RowTrimmed(12), "plain.ans         plain.ans");
-  EXPECT_EQ(menu.RowTrimmed(13), qorview_test::Entry("SKY.ANS", "Harbour at dusk", "oxbrine"));
-  EXPECT_EQ(menu.RowTrimmed(14), "STAIRS.ASC        STAIRS.ASC");
-  for (int row = 15; row <= 21; ++row) EXPECT_EQ(menu.RowTrimmed(row), "") << "row " << row;
+  EXPECT_EQ(menu.RowTrimmed(12), "AB~1.ANS          A B.ANS");
+  EXPECT_EQ(menu.RowTrimmed(13), "A_VERY~1.ANS      A_VERY_LONG_NAME.ANS");
+  EXPECT_EQ(menu.RowTrimmed(14), "plain.ans         plain.ans");
+  EXPECT_EQ(menu.RowTrimmed(15), qorview_test::Entry("SKY.ANS", "Harbour at dusk", "oxbrine"));
+  EXPECT_EQ(menu.RowTrimmed(16), "STAIRS.ASC        STAIRS.ASC");
+  // The control bytes of a name never reach the screen as controls.
+  EXPECT_EQ(menu.RowTrimmed(17), "T__2_X~1.ANS      T?]2;X?.ANS");
+  for (int row = 18; row <= 21; ++row) EXPECT_EQ(menu.RowTrimmed(row), "") << "row " << row;
   // The displays at their prompts (a Down is two key reads, so every fourth screen): each
   // file's own lines.
-  EXPECT_EQ(run.snaps.at(1).RowTrimmed(1), "plain");
-  EXPECT_EQ(run.snaps.at(5).RowTrimmed(1), "SKY");
-  EXPECT_EQ(run.snaps.at(9).RowTrimmed(3), "      three");  // the staircase, as DOS drew it
+  EXPECT_EQ(run.snaps.at(1).RowTrimmed(1), "blank");
+  EXPECT_EQ(run.snaps.at(5).RowTrimmed(1), "long");
+  EXPECT_EQ(run.snaps.at(9).RowTrimmed(1), "plain");
+  EXPECT_EQ(run.snaps.at(13).RowTrimmed(1), "SKY");
+  EXPECT_EQ(run.snaps.at(17).RowTrimmed(3), "      three");  // the staircase, as DOS drew it
+  EXPECT_EQ(run.snaps.at(21).RowTrimmed(1), "title");
 }
 
 TEST(CatalogueRun, AnExistingCatalogueIsReplacedOnlyWhenForced) {

@@ -92,7 +92,7 @@ TEST(CatalogueWriter, AnEntryHoldsItsFieldsInTheViewersColumns) {
             "W.ANS" + std::string(13, ' ') + std::string(40, 'W') + " " + std::string(21, 'Z'));
 }
 
-TEST(CatalogueWriter, ListsTheListableInNameOrderAndSaysWhyTheRestIsLeftOut) {
+TEST(CatalogueWriter, ListsThePacksDescriptionFirstThenEveryFileByNameUnderItsDosName) {
   SauceFields f;
   f.title = "Dive";
   f.author = "marrowfax";
@@ -100,30 +100,57 @@ TEST(CatalogueWriter, ListsTheListableInNameOrderAndSaysWhyTheRestIsLeftOut) {
   std::vector<std::uint8_t> plain = Bytes("plain\r\n");
   std::vector<std::uint8_t> staircase = Bytes("one\ntwo\r\nthree\n\x1A\n\n");
 
+  auto file = [](std::string name, std::span<const std::uint8_t> bytes) {
+    DirectoryEntry e;
+    e.name = std::move(name);
+    e.bytes = bytes;
+    return e;
+  };
+  auto other = [](std::string name, EntryKind kind) {
+    DirectoryEntry e;
+    e.name = std::move(name);
+    e.kind = kind;
+    return e;
+  };
+  DirectoryEntry unreadable = file("LOCKED.ANS", {});
+  unreadable.unreadable = "cannot read 'LOCKED.ANS': Permission denied";
   std::vector<DirectoryEntry> entries = {
-      {"zeta.ans", EntryKind::kFile, plain},
-      {"ABYSS.ANS", EntryKind::kFile, sauced},
-      {"A_VERY_LONG_NAME.ANS", EntryKind::kFile, plain},
-      {"PACK", EntryKind::kDirectory, {}},
-      {"FIFO", EntryKind::kOther, {}},
-      {"config.dat", EntryKind::kFile, plain},
-      {"STAIRS.TXT", EntryKind::kFile, staircase},
-      {"Beta.ans", EntryKind::kFile, plain},
+      file("zeta.ans", plain),
+      file("ABYSS.ANS", sauced),
+      file("A_VERY_LONG_NAME.ANS", plain),
+      file("caf\xC3\xA9 au lait.ans", plain),
+      other("PACK", EntryKind::kDirectory),
+      other("FIFO", EntryKind::kOther),
+      file("config.dat", plain),
+      file("STAIRS.TXT", staircase),
+      file("Beta.ans", plain),
+      file("file_id.diz", plain),
+      unreadable,
   };
   CatalogueFile c = qorart::MakeCatalogue(entries);
 
   EXPECT_EQ(c.listed,
-            (std::vector<std::string>{"ABYSS.ANS", "Beta.ans", "STAIRS.TXT", "zeta.ans"}));
-  EXPECT_EQ(c.text, "ABYSS.ANS         Dive" + std::string(59 - 22, ' ') + "marrowfax\r\n" +
-                        "Beta.ans          Beta.ans\r\n"
-                        "STAIRS.TXT        STAIRS.TXT\r\n"
-                        "zeta.ans          zeta.ans\r\n"
-                        "\r\n");
+            (std::vector<std::string>{"file_id.diz", "ABYSS.ANS", "A_VERY~1.ANS", "Beta.ans",
+                                      "CAF_AU~1.ANS", "STAIRS.TXT", "zeta.ans"}));
+  // A long name describes its file in the screen's code page (0x82 is e acute).
+  EXPECT_EQ(c.text,
+            "file_id.diz       file_id.diz\r\n"
+            "ABYSS.ANS         Dive" +
+                std::string(59 - 22, ' ') + "marrowfax\r\n" +
+                "A_VERY~1.ANS      A_VERY_LONG_NAME.ANS\r\n"
+                "Beta.ans          Beta.ans\r\n"
+                "CAF_AU~1.ANS      caf\x82 au lait.ans\r\n"
+                "STAIRS.TXT        STAIRS.TXT\r\n"
+                "zeta.ans          zeta.ans\r\n"
+                "\r\n");
+  ASSERT_EQ(c.aliases.size(), 2u);
+  EXPECT_EQ(c.aliases[0].name, "A_VERY_LONG_NAME.ANS");
+  EXPECT_EQ(c.aliases[0].dos_name, "A_VERY~1.ANS");
   ASSERT_EQ(c.left_out.size(), 3u);
-  EXPECT_EQ(c.left_out[0].name, "A_VERY_LONG_NAME.ANS");
-  EXPECT_EQ(c.left_out[0].reason, "not an 8.3 name");
-  EXPECT_EQ(c.left_out[1].name, "FIFO");
-  EXPECT_EQ(c.left_out[1].reason, "not a regular file");
+  EXPECT_EQ(c.left_out[0].name, "FIFO");
+  EXPECT_EQ(c.left_out[0].reason, "not a regular file");
+  EXPECT_EQ(c.left_out[1].name, "LOCKED.ANS");
+  EXPECT_EQ(c.left_out[1].reason, unreadable.unreadable);
   EXPECT_EQ(c.left_out[2].name, "PACK");
   EXPECT_EQ(c.left_out[2].reason, "a directory");
   // Two bare line feeds before the 26; those after it are never shown.
@@ -141,7 +168,7 @@ TEST(CatalogueWriter, WarnsOfMoreEntriesThanTheViewersMemoryHolds) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < count; ++i) names.push_back(std::to_string(i) + ".ANS");
     std::vector<DirectoryEntry> entries;
-    for (const std::string& n : names) entries.push_back({n, EntryKind::kFile, {}});
+    for (const std::string& n : names) entries.push_back({n, EntryKind::kFile, {}, {}, {}});
     CatalogueFile c = qorart::MakeCatalogue(entries);
     ASSERT_EQ(c.listed.size(), count);
     if (count == qorart::kViewerHeapEntries) {
@@ -167,6 +194,46 @@ TEST(CatalogueWriter, CountsOnlyLineFeedsWithoutACarriageReturn) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
     EXPECT_EQ(qorart::CountBareLineFeeds(Bytes(c.bytes)), c.bare);
   }
+}
+
+TEST(CatalogueWriter, AFileScannedBlockByBlockGivesWhatTheWholeFileGives) {
+  SauceFields f;
+  f.title = "Long piece";
+  f.author = "quillon";
+  f.comments = {"first comment", "second"};
+  // Big enough that the record and its comments sit far from the start, with bare line feeds
+  // before the 26 and more after it.
+  std::string art;
+  for (int i = 0; i < 3000; ++i) art += (i % 3 == 0) ? "row\n" : "row\r\n";
+  const std::vector<std::uint8_t> whole = Bytes(WithSauce(art + "\n", f));
+  const qorart::ArtFacts expected = qorart::ScanArtFile(whole);
+  ASSERT_TRUE(expected.sauce);
+  EXPECT_EQ(expected.sauce->title, "Long piece");
+  EXPECT_EQ(expected.sauce->comments.size(), 2u);
+  EXPECT_EQ(expected.bare_line_feeds, 1001u);
+  for (std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{4096},
+                            qorart::ArtFileScan::kTailBytes, whole.size()}) {
+    SCOPED_TRACE(block);
+    qorart::ArtFileScan scan;
+    for (std::size_t at = 0; at < whole.size(); at += block)
+      scan.Add(std::span(whole).subspan(at, std::min(block, whole.size() - at)));
+    const qorart::ArtFacts facts = scan.Facts();
+    ASSERT_TRUE(facts.sauce);
+    EXPECT_EQ(facts.sauce->title, expected.sauce->title);
+    EXPECT_EQ(facts.sauce->author, "quillon");
+    EXPECT_EQ(facts.sauce->comments, expected.sauce->comments);
+    EXPECT_EQ(facts.bare_line_feeds, expected.bare_line_feeds);
+  }
+}
+
+TEST(CatalogueWriter, ACatalogueWithBareLineFeedsIsNamedWithItsMend) {
+  EXPECT_FALSE(qorart::CatalogueLineEndProblem(Bytes("A.ANS    a\r\n\r\n")));
+  EXPECT_FALSE(qorart::CatalogueLineEndProblem(Bytes("")));
+  const std::optional<std::string> problem =
+      qorart::CatalogueLineEndProblem(Bytes("A.ANS    a\nB.ANS    b\n\n"));
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->find("bare LF"), std::string::npos) << *problem;
+  EXPECT_NE(problem->find("unix2dos"), std::string::npos) << *problem;
 }
 
 }  // namespace

@@ -117,20 +117,6 @@ TEST(Catalogue, MenuScreenIsTheImageWithTheProgramsTextsOverIt) {
   EXPECT_EQ(shown.Attr(28, 24), 0x78);
 }
 
-TEST(Catalogue, AMissingCatalogueEndsWithRunTimeError2OnTheClearedScreen) {
-  ViewerRun run;
-  run.WriteFile("README.TXT", "no catalogue here\r\n");
-  EXPECT_EQ(run.Run(""), 2);
-  EXPECT_TRUE(qor_test::IsRunTimeErrorReport(run.output, 2)) << run.output;
-  EXPECT_NE(run.errors.find("CONFIG.DAT"), std::string::npos) << run.errors;
-  EXPECT_TRUE(run.snaps.empty());  // the menu never came up to read a key
-  const TextScreen& last = run.final_screen;
-  EXPECT_EQ(last.RowTrimmed(1), run.output.substr(0, run.output.size() - 2));
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(last.RowTrimmed(row), "") << "row " << row;
-  EXPECT_EQ(last.Attr(40, 10), 0x07);
-  EXPECT_EQ(run.Events("mode"), std::vector<std::string>{});
-}
-
 TEST(Catalogue, ANameThatIsNoFileEndsWithError5AtOnce) {
   struct Case {
     const char* what;

@@ -68,6 +68,7 @@ int ViewerRun::Run(std::string_view keys) {
   request.process.program = QORVIEW_BINARY;
   request.process.directory = directory_;
   request.process.set = environment;
+  request.process.args = args;
   request.keys = keys;
   request.keys_file = directory_ / "keys.txt";
   request.capture = directory_ / "capture";

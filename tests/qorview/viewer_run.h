@@ -63,6 +63,8 @@ class ViewerRun {
 
   // NAME=VALUE settings for the run besides the host's (QOR_HEAP=...).
   std::vector<std::string> environment;
+  // The paths after the command (a directory, a pack, files), from the scratch directory.
+  std::vector<std::string> args;
 
   int exit_code = 0;
   std::string output;  // standard output

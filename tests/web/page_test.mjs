@@ -185,7 +185,7 @@ describe("a folder without a catalogue", () => {
   test("gets the one qorart catalogue makes, and the viewer lists it", async () => {
     const dir = userArt(scratchDir("art"));
     fs.rmSync(path.join(dir, "CONFIG.DAT"));
-    fs.writeFileSync(path.join(dir, "LONGNAME1.ANS"), "not an 8.3 name");
+    fs.writeFileSync(path.join(dir, "LONGNAME1.ANS"), "\x1b[2Jnot an 8.3 name");
     // The reference: the companion writes the catalogue into a copy of the folder.
     const reference = scratchDir("catalogued");
     fs.cpSync(dir, reference, { recursive: true });
@@ -200,8 +200,9 @@ describe("a folder without a catalogue", () => {
     const state = await typeKeyScript(page, keys);
     assert.equal(state.running, true);
     await expectFrameEquals(page, path.join(headless.capture, "final.png"));
-    // The page says what the catalogue left out.
-    assert.match(await page.$eval("#status", (e) => e.textContent), /LONGNAME1\.ANS: left out/);
+    // The long-named file was the one shown; the page says what DOS calls it.
+    assert.match(await page.$eval("#status", (e) => e.textContent),
+                 /LONGNAME1\.ANS: listed as LONGNA~1\.ANS/);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
