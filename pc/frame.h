@@ -1,6 +1,8 @@
 #pragma once
-// The frame composer: the one place where VGA state becomes the RGB picture a user sees. The
+// The frame composer: the one place where VGA state becomes the picture a user sees. The
 // window shows it, the capture writes it, PrintScreen saves it, so they can never disagree.
+// It draws a picture's dots as colour numbers first (a text colour, or a DAC entry in mode
+// 0x13), then gives each its colour; a writer of palette pictures takes the numbers as they are.
 //
 // The walk from VGA state to pixels:
 //   mode 0x13  each of the 64,000 frame buffer bytes is a DAC entry; 320x200 pixels.
@@ -21,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "pc/vga.h"
@@ -76,5 +79,24 @@ constexpr bool IsCharacterBlinkOn(std::uint64_t frame) {
 // Composes the picture of `vga` at display frame `frame`.
 Image ComposeFrame(const Vga& vga, std::uint64_t frame);
 void ComposeFrame(const Vga& vga, std::uint64_t frame, Image& out);
+
+// A picture as colour numbers: one byte a dot, row after row, and the colour each number shows.
+// A text screen's numbers are its 16 text colours, mode 0x13's its 256 DAC entries.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb8> palette;
+  std::vector<std::uint8_t> dots;  // width * height numbers, each below palette.size()
+};
+void ComposeIndexed(const Vga& vga, std::uint64_t frame, IndexedImage& out);
+
+// Text rows as `vga` draws them at display frame `frame`, without the cursor: rows of 80 cells
+// (character and attribute bytes) in `cells`, wherever they come from (the screen, the text
+// history), each drawn as TextCellHeight(vga) lines of kTextDotsPerLine text colours into `dots`.
+constexpr int kTextCellWidth = 9;
+constexpr int kTextDotsPerLine = Vga::kTextColumns * kTextCellWidth;
+int TextCellHeight(const Vga& vga);
+void ComposeTextRows(const Vga& vga, std::uint64_t frame, std::span<const std::uint8_t> cells,
+                     std::uint8_t* dots);
 
 }  // namespace pc

@@ -81,6 +81,11 @@ class Pc {
     SendPendingOutput();
     return history_;
   }
+  // Hands every row leaving the screen from now on to `follower` (none: kept again).
+  void FollowHistory(TextHistory::Follower* follower) {
+    SendPendingOutput();
+    history_.set_follower(follower);
+  }
   std::uint64_t now_us() const { return host_.now_us(); }
   // The frame the display is drawing now (drives blinking).
   std::uint64_t frame_number() const { return Retrace::FrameAt(now_us()); }

@@ -11,6 +11,7 @@ void TextHistory::Grow(std::span<const std::uint8_t, kRowBytes> row) {
 }
 
 void TextHistory::Clear() {
+  if (follower_ != nullptr) follower_->StartingAnew();
   ring_.clear();
   first_ = 0;
   count_ = 0;

@@ -21,9 +21,26 @@ class TextHistory {
   static constexpr std::size_t kCapacityRows = 20'000;
   static constexpr std::size_t kRowBytes = 160;  // 80 cells of character and attribute
 
+  // One who takes every row as it leaves the screen, and hears when the history starts anew
+  // (before the screen changes), in place of the rows being kept: a picture of all of a piece,
+  // however tall, is drawn so. While one follows, the history keeps nothing.
+  class Follower {
+   public:
+    virtual void Follow(std::span<const std::uint8_t, kRowBytes> row) = 0;
+    virtual void StartingAnew() = 0;
+
+   protected:
+    ~Follower() = default;
+  };
+  void set_follower(Follower* follower) { follower_ = follower; }
+
   // Keeps one row of 80 cells, dropping the oldest when full.
   // Inline: every line scrolled up the screen pushes one.
   void Push(std::span<const std::uint8_t, kRowBytes> row) {
+    if (follower_ != nullptr) [[unlikely]] {
+      follower_->Follow(row);
+      return;
+    }
     if (count_ < kCapacityRows) {
       Grow(row);
       return;
@@ -50,6 +67,7 @@ class TextHistory {
   std::size_t first_ = 0;           // the oldest row's slot once the ring is full
   std::size_t count_ = 0;
   std::uint64_t clears_ = 0;
+  Follower* follower_ = nullptr;
 };
 
 }  // namespace pc

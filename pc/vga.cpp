@@ -48,6 +48,8 @@ std::span<std::uint8_t> Vga::visible_text() {
 }
 
 void Vga::SetMode(std::uint8_t al) {
+  // The history hears of it while the screen is still the one it follows.
+  StartHistoryAnew();
   bool keep_memory = (al & 0x80) != 0;
   std::uint8_t mode = al & 0x7F;
   if (mode == 2) mode = 3;  // the same screen in colour
@@ -74,7 +76,6 @@ void Vga::SetMode(std::uint8_t al) {
   }
   SetCursorShape(6, 7);
   SyncCursorLocation();
-  StartHistoryAnew();
   if (on_mode_set) on_mode_set(mode);
 }
 

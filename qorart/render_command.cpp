@@ -14,11 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "pc/png.h"
 #include "qorart/catalogue/catalogue_writer.h"
 #include "qorart/commands.h"
 #include "qorart/files.h"
-#include "qorart/render/viewer_display.h"
+#include "qorart/render/picture.h"
 
 namespace qorart {
 
@@ -90,8 +89,7 @@ bool RenderOne(const RenderJob& job, const std::string& file, Reporter& reporter
     if (std::size_t bare = CountBareLineFeeds(bytes); bare > 0)
       reporter.Line("warning: '" + file + "': " + BareLineFeedWarning(bare));
   }
-  pc::Image image = RenderDisplay(bytes, job.options);
-  if (!pc::WritePng(OutputPath(job, file), image, error)) {
+  if (!WritePicture(OutputPath(job, file), bytes, job.options, error)) {
     reporter.Line(error);
     return false;
   }

@@ -1,14 +1,9 @@
 #include "qorart/render/viewer_display.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string>
-#include <vector>
 
-#include "hosts/headless/headless_host.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
-#include "pc/text_history.h"
 
 namespace qorart {
 
@@ -80,55 +75,10 @@ void WritePrompt(pc::Pc& pc, bool is_fifty_lines) {
   }
 }
 
-bool IsEmptyRow(std::span<const std::uint8_t> row) {
-  for (std::size_t c = 0; c < row.size(); c += 2)
-    if ((row[c] != ' ' && row[c] != 0) || (row[c + 1] & 0xF0) != 0) return false;
-  return true;
-}
-
-// The history and the screen as one tall picture, trailing empty rows left out.
-pc::Image ComposeWhole(pc::Pc& pc) {
-  const pc::Vga& live = pc.vga();
-  const pc::TextHistory& history = pc.history();
-  std::vector<std::uint8_t> cells = history.Bytes();
-  auto screen = live.visible_text();
-  cells.insert(cells.end(), screen.begin(), screen.end());
-  std::size_t rows = cells.size() / pc::TextHistory::kRowBytes;
-  while (rows > 1 && IsEmptyRow(std::span(cells).subspan((rows - 1) * pc::TextHistory::kRowBytes,
-                                                         pc::TextHistory::kRowBytes)))
-    --rows;
-
-  const int screen_rows = live.text_rows();
-  pc::Vga block = live;
-  block.set_history(nullptr);
-  block.crtc().cursor_start = 0x20;  // no cursor in the picture of a whole piece
-  pc::Image whole;
-  whole.width = 0;
-  for (std::size_t first = 0; first < rows; first += static_cast<std::size_t>(screen_rows)) {
-    std::size_t count = std::min(rows - first, static_cast<std::size_t>(screen_rows));
-    auto page = block.visible_text();
-    std::fill(page.begin(), page.end(), 0);
-    std::memcpy(page.data(), cells.data() + first * pc::TextHistory::kRowBytes,
-                count * pc::TextHistory::kRowBytes);
-    pc::Image part = pc::ComposeFrame(block, pc.frame_number());
-    if (whole.width == 0) {
-      whole.width = part.width;
-      whole.height = 0;
-    }
-    const std::size_t line_bytes = static_cast<std::size_t>(part.width) * 3;
-    const std::size_t lines = count * static_cast<std::size_t>(part.height / screen_rows);
-    whole.rgb.insert(whole.rgb.end(), part.rgb.begin(),
-                     part.rgb.begin() + static_cast<std::ptrdiff_t>(lines * line_bytes));
-    whole.height += static_cast<int>(lines);
-  }
-  return whole;
-}
-
 }  // namespace
 
-pc::Image RenderDisplay(std::span<const std::uint8_t> piece, const DisplayOptions& options) {
-  pc::HeadlessHost host({}, std::nullopt);
-  pc::Pc pc(host, "qorview");
+void ShowDisplay(pc::Pc& pc, std::span<const std::uint8_t> piece, const DisplayOptions& options,
+                 pc::TextHistory::Follower* follower) {
   // The catalogue's clear and the menu's hidden cursor, in the colour found at start.
   pc.text().attribute = 0x07;
   pc.text().ClearWindow();
@@ -138,10 +88,10 @@ pc::Image RenderDisplay(std::span<const std::uint8_t> piece, const DisplayOption
   VideoBios(pc, 0x0100, 0, kHiddenCursor);
   pc.text().attribute = kDisplayAttribute;
   pc.text().ClearWindow();
+  if (follower != nullptr) pc.FollowHistory(follower);
   SendPiece(pc, piece, options.is_lf_as_crlf);
-  if (options.is_whole) return ComposeWhole(pc);
-  WritePrompt(pc, options.is_fifty_lines);
-  return pc::ComposeFrame(pc.vga(), pc.frame_number());
+  if (follower != nullptr) pc.FollowHistory(nullptr);
+  if (!options.is_whole) WritePrompt(pc, options.is_fifty_lines);
 }
 
 }  // namespace qorart

@@ -5,14 +5,13 @@
 // display: the catalogue's clear, the menu's hidden cursor, the 50-line switch where asked, the
 // clear before the display, every byte of the piece through DOS character output into the ANSI
 // console driver (up to the end or a 26, the first byte always), then the prompt. The picture is
-// the frame composer's at that moment, as the capture takes it when the viewer reads the key.
-// The whole piece is the text history stitched above the screen as the last byte left it,
-// without the empty rows below (where the prompt would go), composed row block by row block.
+// the frame composer's at that moment, as the capture takes it when the viewer reads the key
+// (picture.h draws it).
 
 #include <cstdint>
 #include <span>
 
-#include "pc/frame.h"
+#include "pc/machine.h"
 
 namespace qorart {
 
@@ -22,6 +21,10 @@ struct DisplayOptions {
   bool is_lf_as_crlf = false;   // a bare LF goes out as CR LF
 };
 
-pc::Image RenderDisplay(std::span<const std::uint8_t> piece, const DisplayOptions& options);
+// Shows `piece` on `pc`, a machine just powered on, as the viewer does: up to its prompt, or for
+// the whole piece up to the piece's last byte. `follower`, when given, follows the text history
+// from the piece's first byte to its last.
+void ShowDisplay(pc::Pc& pc, std::span<const std::uint8_t> piece, const DisplayOptions& options,
+                 pc::TextHistory::Follower* follower = nullptr);
 
 }  // namespace qorart

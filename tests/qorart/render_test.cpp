@@ -1,6 +1,7 @@
-// qorart render against the real viewer: every piece of the demo pack byte for byte as the
-// capture took it at the prompt, in 25 and 50 rows; the whole of a tall piece; bare line feeds;
-// a batch with bad files in it; the progress bar only on a terminal.
+// qorart render against the real viewer: every piece of the demo pack dot for dot as the capture
+// took it at the prompt, in 25 and 50 rows; the whole of a tall piece, of one taller than the
+// viewer's history and of pieces that clear the screen; the pictures read by another program;
+// bare line feeds; a batch with bad files in it; the progress bar only on a terminal.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,9 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "qorart/render/viewer_display.h"
+#include "pc/frame.h"
 #include "tests/qorart/qorart_run.h"
 #include "tests/qorview/viewer_run.h"
+#include "tests/support/png_lines.h"
 
 namespace qorart_test {
 namespace {
@@ -20,10 +22,6 @@ using qorview_test::ViewerRun;
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
-}
-
-std::vector<std::uint8_t> Bytes(const std::string& s) {
-  return {s.begin(), s.end()};
 }
 
 // The names the demo pack's catalogue lists, in its order.
@@ -38,7 +36,7 @@ std::vector<std::string> DemoEntries() {
   return names;
 }
 
-TEST(Render, TheDemoPackIsByteForByteTheViewersPromptInBothLineCounts) {
+TEST(Render, TheDemoPackIsTheViewersPromptDotForDotInBothLineCounts) {
   const std::vector<std::string> entries = DemoEntries();
   ASSERT_GE(entries.size(), 6u);
   for (bool fifty : {false, true}) {
@@ -61,24 +59,35 @@ TEST(Render, TheDemoPackIsByteForByteTheViewersPromptInBothLineCounts) {
       // The screen at the prompt is the snapshot after the menu's key reads (a Down is two).
       char stem[16];
       std::snprintf(stem, sizeof stem, "%04zu.png", (fifty ? 1 : 0) + 2 * n + 2);
-      const std::string viewer = qor_test::ReadFile(run.directory() / "capture" / stem);
-      const std::string ours = qor_test::ReadFile(run.directory() / "png" / (entries[n] + ".png"));
-      ASSERT_FALSE(viewer.empty());
-      EXPECT_TRUE(viewer == ours) << "the render differs from " << stem;
+      const pc::Image viewer = qor_test::ReadPng(run.directory() / "capture" / stem);
+      const fs::path ours = run.directory() / "png" / (entries[n] + ".png");
+      ASSERT_EQ(viewer.width, 720);
+      EXPECT_TRUE(qor_test::ReadPng(ours) == viewer) << "the render differs from " << stem;
+      // Sixteen colours are four bits a dot.
+      qor_test::PngLines file(ours);
+      EXPECT_TRUE(file.is_palette());
+      EXPECT_EQ(file.bit_depth(), 4);
     }
   }
 }
 
-// Rows of full blocks, each its own colour pair, so that every 16 lines of a picture tell which
-// row they show; the last row has no line end.
-std::string ColouredRows(int rows) {
+// A row of full blocks in a colour pair of its own, so that every 16 lines of a picture tell
+// which row they show; the colours are set afresh in each, so a row looks the same anywhere.
+std::string ColouredRow(int r) {
+  return "\x1b[0;" + std::to_string(30 + r % 8) + ";" + std::to_string(40 + (r / 8) % 8) + "m" +
+         std::to_string(r) + std::string(10, '\xB1');
+}
+// Rows `first` to `last`; the last has no line end.
+std::string ColouredRows(int first, int last) {
   std::string piece;
-  for (int r = 1; r <= rows; ++r) {
-    piece += "\x1b[0;" + std::to_string(30 + r % 8) + ";" + std::to_string(40 + (r / 8) % 8) + "m";
-    piece += std::to_string(r) + std::string(10, '\xB1');
-    if (r < rows) piece += "\r\n";
+  for (int r = first; r <= last; ++r) {
+    piece += ColouredRow(r);
+    if (r < last) piece += "\r\n";
   }
   return piece;
+}
+std::string ColouredRows(int rows) {
+  return ColouredRows(1, rows);
 }
 
 std::vector<std::uint8_t> Lines(const pc::Image& image, int first, int count) {
@@ -87,38 +96,136 @@ std::vector<std::uint8_t> Lines(const pc::Image& image, int first, int count) {
   return {begin, begin + static_cast<std::ptrdiff_t>(count * line)};
 }
 
+// The picture qorart renders of `piece` with the options `extra`, read back.
+pc::Image Rendered(ViewerRun& run, const std::string& piece, std::vector<std::string> extra) {
+  static int number = 0;
+  const std::string name = "P" + std::to_string(++number) + ".ANS";
+  run.WriteFile(name, piece);
+  std::vector<std::string> args = {"render"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back(name);
+  QorartResult r = RunQorart(run.directory(), args);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  return qor_test::ReadPng(run.directory() / (name + ".png"));
+}
+
 TEST(Render, TheWholeOfATallPieceIsItsFullHeightStitchedFromHistoryAndScreen) {
-  const std::vector<std::uint8_t> tall = Bytes(ColouredRows(142));
-  pc::Image whole = qorart::RenderDisplay(tall, {.is_whole = true});
+  ViewerRun run;
+  const pc::Image whole = Rendered(run, ColouredRows(142), {"--whole"});
   ASSERT_EQ(whole.width, 720);
   ASSERT_EQ(whole.height, 142 * 16);
   // Its top is the first screenful as it was drawn, before anything scrolled...
-  pc::Image top = qorart::RenderDisplay(Bytes(ColouredRows(25)), {.is_whole = true});
+  const pc::Image top = Rendered(run, ColouredRows(25), {"--whole"});
   ASSERT_EQ(top.height, 25 * 16);
   EXPECT_TRUE(Lines(whole, 0, 400) == Lines(top, 0, 400));
   // ... and its foot the screen at the prompt but for the prompt's row.
-  pc::Image prompt = qorart::RenderDisplay(tall, {});
+  const pc::Image prompt = Rendered(run, ColouredRows(142), {});
+  ASSERT_EQ(prompt.height, 400);
   EXPECT_TRUE(Lines(whole, (142 - 25) * 16, 24 * 16) == Lines(prompt, 0, 24 * 16));
   // In 50 rows the blocks are 8 lines high.
-  pc::Image fifty = qorart::RenderDisplay(tall, {.is_fifty_lines = true, .is_whole = true});
-  EXPECT_EQ(fifty.height, 142 * 8);
-  // A short piece is as tall as its rows.
-  EXPECT_EQ(qorart::RenderDisplay(Bytes(ColouredRows(3)), {.is_whole = true}).height, 3 * 16);
+  EXPECT_EQ(Rendered(run, ColouredRows(142), {"--rows", "50", "--whole"}).height, 142 * 8);
+  // A short piece is as tall as its rows, and one that draws nothing is one empty row.
+  EXPECT_EQ(Rendered(run, ColouredRows(3), {"--whole"}).height, 3 * 16);
+  const pc::Image nothing = Rendered(run, "\r\n\r\n", {"--whole"});
+  ASSERT_EQ(nothing.height, 16);
+  EXPECT_TRUE(nothing.rgb == std::vector<std::uint8_t>(nothing.rgb.size(), 0));
+}
 
-  // The command writes it so.
+TEST(Render, TheWholeOfAPieceTallerThanTheHistoryHasEveryRowInItsPlace) {
+  // More rows than the viewer keeps to look back on, in 50 rows to keep the picture small.
+  constexpr int kRows = 20'100;
   ViewerRun run;
-  run.WriteFile("TALL.ANS", ColouredRows(142));
-  QorartResult r = RunQorart(run.directory(), {"render", "--whole", "TALL.ANS"});
+  run.WriteFile("TALL.ANS", ColouredRows(kRows));
+  QorartResult r = RunQorart(run.directory(), {"render", "--rows", "50", "--whole", "TALL.ANS"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  std::string png = qor_test::ReadFile(run.directory() / "TALL.ANS.png");
-  ASSERT_GE(png.size(), 24u);
-  auto be32 = [&](std::size_t at) {
-    return (static_cast<std::uint8_t>(png[at]) << 24) |
-           (static_cast<std::uint8_t>(png[at + 1]) << 16) |
-           (static_cast<std::uint8_t>(png[at + 2]) << 8) | static_cast<std::uint8_t>(png[at + 3]);
+  qor_test::PngLines tall(run.directory() / "TALL.ANS.png");
+  ASSERT_TRUE(tall.ok());
+  ASSERT_EQ(tall.height(), static_cast<std::uint32_t>(kRows * 8));
+  int at = 1;  // the row the next line of the picture is in
+  for (int row : {1, 2, 77, 10'000, kRows - 1, kRows}) {
+    SCOPED_TRACE(row);
+    // The row as the same rows before it leave it: a line feed on the last row scrolls in a
+    // blank row in the colours of the row above.
+    const int first = std::max(1, row - 60);
+    const pc::Image few = Rendered(run, ColouredRows(first, row), {"--rows", "50", "--whole"});
+    ASSERT_EQ(few.height, (row - first + 1) * 8);
+    ASSERT_TRUE(tall.Skip(static_cast<std::uint32_t>(row - at) * 8));
+    for (int line = 0; line < 8; ++line)
+      ASSERT_TRUE(tall.Next() == Lines(few, few.height - 8 + line, 1)) << "line " << line;
+    at = row + 1;
+  }
+}
+
+TEST(Render, TheWholeOfAPieceThatClearsTheScreenKeepsWhatItDrewBeforeEachClear) {
+  // A clear in plain colours, so that the screen after it is black.
+  const std::string clear = "\x1b[0m\x1b[2J";
+  struct Case {
+    const char* what;
+    std::string piece;
+    // The pieces whose whole pictures, one below the other, it is.
+    std::vector<std::string> parts;
   };
-  EXPECT_EQ(be32(16), 720);
-  EXPECT_EQ(be32(20), 142 * 16);
+  const std::vector<Case> cases = {
+      {"a clear first", clear + ColouredRows(1, 5), {ColouredRows(1, 5)}},
+      {"a clear in the middle",
+       ColouredRows(1, 3) + clear + ColouredRows(4, 5),
+       {ColouredRows(1, 3), ColouredRows(4, 5)}},
+      {"empty rows before a clear",
+       ColouredRows(1, 3) + "\x1b[0m\r\n\r\n\r\n" + clear + ColouredRows(4, 5),
+       {ColouredRows(1, 3), ColouredRows(4, 5)}},
+      {"a mode set in the middle",
+       ColouredRows(1, 2) + "\x1b[=3h" + ColouredRows(3, 5),
+       {ColouredRows(1, 2), ColouredRows(3, 5)}},
+      {"a clear after rows scrolled off",
+       ColouredRows(1, 30) + clear + ColouredRows(31, 32),
+       {ColouredRows(1, 30), ColouredRows(31, 32)}},
+      {"a clear last", ColouredRows(1, 5) + clear, {ColouredRows(1, 5)}},
+  };
+  ViewerRun run;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const pc::Image whole = Rendered(run, c.piece, {"--whole"});
+    pc::Image expected;
+    for (const std::string& part : c.parts) {
+      const pc::Image picture = Rendered(run, part, {"--whole"});
+      expected.width = picture.width;
+      expected.height += picture.height;
+      expected.rgb.insert(expected.rgb.end(), picture.rgb.begin(), picture.rgb.end());
+    }
+    ASSERT_GT(expected.height, 0);
+    EXPECT_EQ(whole.height, expected.height);
+    EXPECT_TRUE(whole == expected);
+  }
+}
+
+TEST(Render, OtherProgramsReadThePictures) {
+  const fs::path python = "/usr/bin/python3";
+  if (!fs::exists(python)) GTEST_SKIP() << "python3 is not installed";
+  ViewerRun run;
+  run.WriteFile("P.ANS", ColouredRows(60));
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{"--rows", "50"}, {"--whole"}}) {
+    SCOPED_TRACE(options.front());
+    std::vector<std::string> args = {"render", "-o", "out"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("P.ANS");
+    ASSERT_EQ(RunQorart(run.directory(), args).exit_code, 0);
+    const fs::path png = run.directory() / "out" / "P.ANS.png";
+    // Pillow's RGB dots, written out beside it.
+    QorartResult pillow =
+        RunProgram(run.directory(),
+                   {python.string(), "-c",
+                    "import sys\ntry:\n from PIL import Image\nexcept ImportError:\n sys.exit(77)\n"
+                    "im = Image.open(sys.argv[1]); im.load()\n"
+                    "open(sys.argv[2], 'wb').write(im.convert('RGB').tobytes())\n",
+                    png.string(), "pillow.rgb"});
+    if (pillow.exit_code == 77) GTEST_SKIP() << "Pillow is not installed";
+    ASSERT_EQ(pillow.exit_code, 0) << pillow.err;
+    const std::string theirs = qor_test::ReadFile(run.directory() / "pillow.rgb");
+    const pc::Image ours = qor_test::ReadPng(png);
+    ASSERT_GT(ours.height, 0);
+    EXPECT_TRUE(theirs == std::string(ours.rgb.begin(), ours.rgb.end()));
+  }
 }
 
 TEST(Render, BareLineFeedsAreAStaircaseWithAWarningOrAsMeantWhenAsked) {
