@@ -66,6 +66,8 @@ std::string HelpText(const ProgramInfo& info) {
       "Settings of the emulated PC (environment variables):\n"
       "  QOR_HOST=window|terminal|headless  the host (default: as above)\n"
       "  QOR_HEAP=BYTES                     memory the heap offers (default 400000)\n"
+      "  QOR_BAUD=BITS_A_SECOND             DOS output paced as by a modem: 300, 1200, 2400,\n"
+      "                                     4800, 9600, 14400, 19200, 28800, 38400, 57600, 115200\n"
       "  QOR_ICE=off|on|sauce               bright backgrounds for blink: never, always, or\n"
       "                                     as a file's SAUCE record asks (default off)\n"
       "  QOR_SCROLL_FILL=attribute|black    a scrolled-in row in the current colour, or black\n"

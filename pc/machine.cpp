@@ -52,6 +52,7 @@ Pc::Pc(Host& host, std::string_view program_name, std::size_t heap_bytes,
     if (is_ice_on_) vga_.SetBlink(false);
   };
   console_->driver().set_black_scroll_fill(settings_.scroll_fill == ScrollFill::kBlack);
+  if (is_output_paced()) SetNextSend();
   SetIceColours(settings_.ice == IceColours::kOn);
   vga_.dac().on_program_write = [this] { host_.Trace("dac"); };
   console_->check_keyboard = [this] { DosKeyboardCheck(); };
@@ -101,6 +102,10 @@ void Pc::Out(std::uint16_t port, std::uint8_t value) {
 std::uint8_t Pc::NextKey() {
   SendPendingOutput();
   is_wait_run_open_ = false;
+  if (is_at_full_speed_) {
+    is_at_full_speed_ = false;
+    SetNextSend();
+  }
   host_.Snapshot(SnapshotReason::kKeyRead);
   std::uint8_t code;
   if (pending_scan_) {
@@ -124,6 +129,10 @@ std::uint8_t Pc::NextKey() {
 bool Pc::KeyWaiting() {
   SendPendingOutput();
   is_wait_run_open_ = false;
+  if (is_at_full_speed_) {
+    is_at_full_speed_ = false;
+    SetNextSend();
+  }
   host_.Snapshot(SnapshotReason::kKeyTest);
   bool waiting = pending_scan_.has_value();
   if (!waiting) {
@@ -142,10 +151,21 @@ void Pc::WaitMs(std::uint32_t ms) {
   bool continues_run =
       is_wait_run_open_ && now >= wait_deadline_us_ && now - wait_deadline_us_ < kWaitRunSlackUs;
   std::uint64_t start = continues_run ? wait_deadline_us_ : now;
+  if (!continues_run) wait_deadline_fraction_ = 0;
   std::uint64_t deadline = start + static_cast<std::uint64_t>(ms) * 1000;
   host_.IdleUntil(deadline);
   wait_deadline_us_ = deadline;
   is_wait_run_open_ = true;
+}
+
+void Pc::set_baud(std::uint32_t baud) {
+  settings_.baud = baud;
+  if (pending_end_ == pending_output_.data()) SetNextSend();
+}
+
+void Pc::FinishDisplayAtFullSpeed() {
+  is_at_full_speed_ = true;
+  if (pending_end_ == pending_output_.data()) SetNextSend();
 }
 
 void Pc::SendOutput() {
@@ -155,19 +175,57 @@ void Pc::SendOutput() {
   const auto size = static_cast<std::size_t>(pending_end_ - pending_output_.data());
   pending_end_ = pending_output_.data();
   // The next send is set by the road's count as it is afterwards, also when the check ended the
-  // program: at the first look that may do something, past those that will not.
+  // program.
   struct NextSend {
     Pc& pc;
-    ~NextSend() {
-      constexpr std::size_t kInterval = DosConsole::kKeyboardCheckInterval;
-      const std::size_t inert =
-          std::min(pc.InertKeyboardChecksAhead(), kPendingOutputBytes / kInterval);
-      pc.pending_send_at_ =
-          pc.pending_output_.data() +
-          std::min(pc.console_->bytes_to_keyboard_check() + inert * kInterval, kPendingOutputBytes);
-    }
+    ~NextSend() { pc.SetNextSend(); }
   } next_send{*this};
+  if (is_output_paced()) [[unlikely]] {
+    SendPacedOutput(size);
+    return;
+  }
   console_->Write(std::span(reinterpret_cast<const std::uint8_t*>(pending_output_.data()), size));
+}
+
+void Pc::SendPacedOutput(std::size_t size) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(pending_output_.data());
+  for (std::size_t i = 0; i < size; ++i) {
+    // The host's key may end the pacing while a byte is on its way: the rest at once.
+    if (!is_output_paced()) {
+      console_->Write(std::span(bytes + i, size - i));
+      return;
+    }
+    // The line is free when the byte before has landed, unless the program took longer than
+    // that to send this one; a host that woke late is made up for by the bytes after, as with
+    // a run of waits.
+    const std::uint64_t now = host_.now_us();
+    const bool continues_run =
+        is_wait_run_open_ && now >= wait_deadline_us_ && now - wait_deadline_us_ < kWaitRunSlackUs;
+    if (!continues_run) {
+      wait_deadline_us_ = now;
+      wait_deadline_fraction_ = 0;
+    }
+    const std::uint64_t baud = settings_.baud;
+    wait_deadline_fraction_ += PcSettings::kBitsPerCharacter * 1'000'000;
+    wait_deadline_us_ += wait_deadline_fraction_ / baud;
+    wait_deadline_fraction_ %= baud;
+    is_wait_run_open_ = true;
+    host_.IdleUntil(wait_deadline_us_);
+    console_->Write(std::span(bytes + i, 1));
+  }
+}
+
+void Pc::SetNextSend() {
+  if (is_output_paced()) {
+    pending_send_at_ = pending_output_.data() + 1;
+    return;
+  }
+  // At the first look that may do something, past those that will not.
+  constexpr std::size_t kInterval = DosConsole::kKeyboardCheckInterval;
+  const std::size_t inert = std::min(InertKeyboardChecksAhead(), kPendingOutputBytes / kInterval);
+  pending_send_at_ =
+      pending_output_.data() +
+      std::min(console_->bytes_to_keyboard_check() + inert * kInterval, kPendingOutputBytes);
 }
 
 namespace {

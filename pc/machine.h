@@ -162,10 +162,22 @@ class Pc {
   // until the next text file a program opens under QOR_ICE=sauce.
   bool are_ice_colours_on() const { return is_ice_on_; }
   void SwitchIceColours() { SetIceColours(!is_ice_on_); }
+  // Modem pacing (QOR_BAUD): each byte of DOS character output lands when its ten bits have
+  // come down a line of `baud` bits a second, after the one before it (0: unpaced). Time the
+  // program spends between bytes, its own waits included, adds to the line's.
+  void set_baud(std::uint32_t baud);
+  // The display under way goes on unpaced until the program next reads or tests for a key.
+  void FinishDisplayAtFullSpeed();
+  bool is_output_paced() const { return settings_.baud != 0 && !is_at_full_speed_; }
 
  private:
   void ConsoleLine(std::string_view line);
   void SendOutput();
+  // SendOutput under modem pacing: each byte after the line's time for it.
+  void SendPacedOutput(std::size_t size);
+  // Where DosPutChar next sends: before the first look at the keyboard with something to do,
+  // or, paced, at every byte.
+  void SetNextSend();
   void SetIceColours(bool on);
 
   Host& host_;
@@ -192,8 +204,13 @@ class Pc {
   std::vector<KeyStroke> held_keys_;
   bool held_break_ = false;
   std::optional<std::uint8_t> pending_scan_;
+  // The end of the last timed wait or paced byte; under pacing the part of a microsecond past
+  // it, in 1/baud microseconds.
   std::uint64_t wait_deadline_us_ = 0;
-  bool is_wait_run_open_ = false;  // the last timed wait was not followed by a key read or test
+  std::uint64_t wait_deadline_fraction_ = 0;
+  // The last timed wait or paced byte was not followed by a key read or test.
+  bool is_wait_run_open_ = false;
+  bool is_at_full_speed_ = false;
   std::size_t heap_left_;
   std::vector<std::unique_ptr<std::uint8_t[]>> heap_blocks_;
   static constexpr std::size_t kHeapChunkBytes = 64 * 1024;

@@ -153,6 +153,39 @@ TEST(PcSettings, ScrollFillBlanksTheNewRowsInTheAttributeOrInBlack) {
   }
 }
 
+TEST(PcSettings, ModemPacingTimesADisplayOnTheVirtualClock) {
+  // 960 characters, from the Enter that opens the file to the prompt's key read.
+  struct Case {
+    const char* baud;
+    const char* keys;
+    double ms;
+  };
+  const Case cases[] = {
+      {nullptr, "{Enter} {Esc}", 0},
+      {"9600", "{Enter} {Esc}", 1000},
+      {"300", "{Enter} {Esc}", 32000},
+      {"115200", "{Enter} {Esc}", 83.333},
+      // The viewer's delay of 1 ms after each byte adds to the line's time.
+      {"9600", "d{Enter} {Esc}", 1960},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.baud ? c.baud : "unset") + " " + c.keys);
+    ViewerRun run;
+    if (c.baud != nullptr) run.environment.push_back(std::string("QOR_BAUD=") + c.baud);
+    run.WriteFile("CONFIG.DAT", DosLines({Entry("LINE.ANS", "a line", "someone"), ""}));
+    run.WriteFile("LINE.ANS", std::string(960, '#'));
+    ASSERT_EQ(run.Run(c.keys), 0) << run.errors;
+    std::vector<double> key_times;
+    for (const qor_test::TraceLine& line : run.capture.Trace())
+      if (line.event.starts_with("key ")) key_times.push_back(line.ms);
+    const std::size_t enter = c.keys[0] == 'd' ? 1 : 0;
+    ASSERT_GT(key_times.size(), enter + 1);
+    EXPECT_NEAR(key_times[enter + 1] - key_times[enter], c.ms, 0.002);
+    ASSERT_GE(run.snaps.size(), enter + 2);
+    EXPECT_EQ(run.snaps[enter + 1].Row(12), std::string(80, '#'));
+  }
+}
+
 TEST(PcSettings, AValueThatCannotBeUsedEndsTheRunBeforeItStarts) {
   struct Case {
     const char* setting;
