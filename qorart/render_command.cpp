@@ -1,6 +1,7 @@
 // qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf]: one PNG per file, the
 // files shared out over every processor core; a progress bar on a terminal, none when piped; a
 // file that fails is a message, and the batch goes on.
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,6 +66,14 @@ class Reporter {
   std::size_t done_ = 0;
   bool is_bar_shown_;
 };
+
+// The processor cores this process may run on (taskset, a container's share), so that a run
+// held to one core does not start a worker for every core of the machine.
+unsigned UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 std::string OutputPath(const RenderJob& job, const std::string& file) {
   std::filesystem::path input(file);
@@ -138,7 +147,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   Reporter reporter(job.files.size());
   std::atomic<std::size_t> next{0};
   std::atomic<bool> has_failed{false};
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = UsableCores();
   const std::size_t workers = std::min<std::size_t>(cores, job.files.size());
   std::vector<std::thread> threads;
   for (std::size_t w = 0; w < workers; ++w) {
