@@ -11,8 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libncurses-dev libpng-dev zlib1g-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-          xvfb xauth xdotool tmux x11-utils ncurses-term mandoc
+          libsixel-dev googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+          xvfb xauth xdotool tmux xterm x11-utils ncurses-term mandoc
           clang clang-format libclang-rt-14-dev
           man-db desktop-file-utils appstream
           ansilove)

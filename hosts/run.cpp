@@ -35,7 +35,7 @@ std::unique_ptr<Host> SelectHost(const ProgramInfo& info, std::string& error) {
   if (choice.empty()) {
     if (HasDisplay()) {
       std::unique_ptr<Host> window = MakeWindowHost(info, error);
-      if (window || !info.has_terminal_host) return window;
+      if (window) return window;
       // A display that cannot be reached is as good as none: the terminal, if there is one.
       std::string terminal_error;
       if (std::unique_ptr<Host> terminal = MakeTerminalHost(info, terminal_error)) {
@@ -48,9 +48,14 @@ std::unique_ptr<Host> SelectHost(const ProgramInfo& info, std::string& error) {
     if (info.has_terminal_host) {
       choice = "terminal";
     } else {
+      // A program that draws pixels runs in a terminal that shows pictures.
+      std::string terminal_error;
+      if (std::unique_ptr<Host> terminal = MakeTerminalHost(info, terminal_error)) return terminal;
       error = std::string(info.name) +
-              " needs a window: no display found (DISPLAY and WAYLAND_DISPLAY are not set). "
-              "Start it on a desktop, or set QOR_HOST=headless to run it without a display.";
+              " needs a window or a terminal that shows pictures: no display found (DISPLAY and "
+              "WAYLAND_DISPLAY are not set), and " +
+              terminal_error +
+              ". Start it on a desktop, or set QOR_HOST=headless to run it without a display.";
       return nullptr;
     }
   }
@@ -59,15 +64,7 @@ std::unique_ptr<Host> SelectHost(const ProgramInfo& info, std::string& error) {
     return host;
   }
   if (choice == "window") return MakeWindowHost(info, error);
-  if (choice == "terminal") {
-    if (!info.has_terminal_host) {
-      error = std::string(info.name) +
-              " draws a 256-colour picture and cannot run in a text terminal; "
-              "use QOR_HOST=window or QOR_HOST=headless";
-      return nullptr;
-    }
-    return MakeTerminalHost(info, error);
-  }
+  if (choice == "terminal") return MakeTerminalHost(info, error);
   error = "QOR_HOST='" + std::string(choice) + "' is not a host; use window, terminal or headless";
   return nullptr;
 }

@@ -63,6 +63,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +73,8 @@
 #include "hosts/common/retrace_gate.h"
 #include "hosts/common/screen_echo.h"
 #include "hosts/run.h"
+#include "hosts/terminal/graphics_probe.h"
+#include "hosts/terminal/picture_screen.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "hosts/terminal/terminal_layout.h"
 #include "hosts/terminal/terminal_rescue.h"
@@ -90,6 +93,8 @@ constexpr int kEscDelayMs = 25;
 // DOS's keyboard check during output comes with every character; the terminal is looked at no
 // more often than this.
 constexpr std::uint64_t kPeekIntervalUs = 5'000;
+// The key code curses gives the terminal's reply to the status request behind each picture.
+constexpr int kStatusReplyKey = KEY_MAX + 1;
 
 // What the signal handlers saw. They only set these and write a byte to the wake pipe, which the
 // host's sleep watches, so no signal is missed between a look at the flags and the sleep.
@@ -180,7 +185,7 @@ std::terminate_handler g_previous_terminate = nullptr;
 
 class TerminalHost final : public LiveHost {
  public:
-  TerminalHost() : LiveHost(kPeekIntervalUs) {}
+  explicit TerminalHost(const ProgramInfo& info) : LiveHost(kPeekIntervalUs), info_(info) {}
   ~TerminalHost() override { Restore(); }
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -213,6 +218,11 @@ class TerminalHost final : public LiveHost {
   std::uint64_t NextOwnWakeUs() const override;
   void Draw();
   void DrawGraphicsNote();
+  // Asks the terminal whether it shows pictures, as the setting allows; false when the setting
+  // cannot be used.
+  bool ChoosePictures(std::string& error);
+  // The picture when the terminal shows pictures and the frame fits; false to draw cells.
+  bool DrawPicture(const Vga& vga);
   // Where the view over the history is, when it is not on the live screen.
   void DrawHistoryMark(const TerminalLayout& layout);
   // The view moved: everything drawn anew now.
@@ -225,6 +235,7 @@ class TerminalHost final : public LiveHost {
   // and everything is drawn with new ones.
   bool ArePairsAvailable(const TerminalLayout& layout, bool is_full);
 
+  ProgramInfo info_;
   int tty_fd_ = -1;
   FILE* tty_file_ = nullptr;
   SCREEN* screen_ = nullptr;
@@ -248,6 +259,9 @@ class TerminalHost final : public LiveHost {
   int next_pair_ = 1;
 
   HistoryView history_view_;
+
+  // Set when the terminal shows pictures.
+  std::unique_ptr<PictureScreen> pictures_;
 
   HandBack hand_back_;
 };
@@ -295,6 +309,7 @@ bool TerminalHost::Open(std::string& error) {
   }
   termios shell_modes{};
   const bool has_shell_modes = tcgetattr(tty_fd_, &shell_modes) == 0;
+  if (!ChoosePictures(error)) return false;
   screen_ = newterm(name.c_str(), tty_file_, tty_file_);
   if (screen_ == nullptr) {
     error = "curses cannot drive the terminal type '" + name + "'";
@@ -311,6 +326,11 @@ bool TerminalHost::Open(std::string& error) {
   // The wheel alone: curses reports it as buttons 4 and 5, at once rather than as clicks.
   mousemask(BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
   mouseinterval(0);
+  if (pictures_) {
+    define_key(TerminalGraphics::kStatusReply.data(), kStatusReplyKey);
+    curs_set(0);
+    cursor_visibility_ = 0;
+  }
   // An update runs to its end even with keys waiting: the copy of the screen counts on it.
   typeahead(-1);
   if (has_colors()) {
@@ -327,6 +347,34 @@ bool TerminalHost::Open(std::string& error) {
     std::abort();
   });
   return true;
+}
+
+bool TerminalHost::ChoosePictures(std::string& error) {
+  GraphicsSetting setting = GraphicsSetting::kAuto;
+  if (!ReadGraphicsSetting(std::getenv("QOR_TERMINAL_GRAPHICS"), setting, error)) return false;
+  GraphicsKind kind = GraphicsKind::kCells;
+  TerminalAnswers answers;
+  if (setting != GraphicsSetting::kCells) {
+    const char* tmux = std::getenv("TMUX");
+    const char* screen = std::getenv("STY");
+    const bool is_multiplexed =
+        (tmux != nullptr && *tmux != '\0') || (screen != nullptr && *screen != '\0');
+    answers = AskTerminal(tty_fd_, kAnswerDeadline);
+    kind = ChooseGraphics(setting, answers, is_multiplexed);
+  }
+  if (kind == GraphicsKind::kCells) {
+    if (info_.has_terminal_host) return true;
+    error = std::string(info_.name) +
+            " draws a 256-colour picture, and this terminal shows no pictures (it answered to "
+            "neither sixel nor kitty graphics); use a terminal that does, or set "
+            "QOR_TERMINAL_GRAPHICS=sixel or kitty if it does, or use QOR_HOST=window";
+    return false;
+  }
+  winsize size{};
+  if (ioctl(tty_fd_, TIOCGWINSZ, &size) != 0) size = {};
+  pictures_ = std::make_unique<PictureScreen>(kind, answers, size.ws_col, size.ws_row,
+                                              size.ws_xpixel, size.ws_ypixel);
+  return pictures_->Open(error);
 }
 
 void TerminalHost::InstallSignalHandlers() {
@@ -348,6 +396,7 @@ void TerminalHost::InstallSignalHandlers() {
 void TerminalHost::Restore() {
   DisarmTerminalRescue();
   if (screen_ != nullptr) {
+    if (pictures_) pictures_->Leave();
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
@@ -400,6 +449,7 @@ void TerminalHost::Finish(int /*exit_code*/) {
 
 void TerminalHost::Service() {
   ActOnSignals();
+  if (pictures_) pictures_->Pump();
   if (IsInputWaiting()) ReadKeys();
   Refresh();
 }
@@ -442,6 +492,10 @@ void TerminalHost::ReadKeys() {
   int got;
   // Curses may hold bytes it read ahead, so the reading goes on until it has nothing more.
   while ((got = wget_wch(stdscr, &value)) != ERR) {
+    if (got == KEY_CODE_YES && static_cast<int>(value) == kStatusReplyKey) {
+      if (pictures_) pictures_->TakeReply();
+      continue;
+    }
     const TerminalKey key =
         DecodeTerminalKey(got == KEY_CODE_YES, static_cast<std::uint32_t>(value));
     switch (key.action) {
@@ -483,7 +537,11 @@ void TerminalHost::ReadKeys() {
 }
 
 void TerminalHost::Sleep(std::uint64_t t_us) {
-  pollfd fds[2] = {{tty_fd_, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
+  // A picture on its way wakes the host when the terminal can take more of it.
+  const bool is_picture_queued = pictures_ && pictures_->has_queued();
+  pollfd fds[3] = {{tty_fd_, POLLIN, 0},
+                   {wake_fds_[0], POLLIN, 0},
+                   {is_picture_queued ? pictures_->fd() : -1, POLLOUT, 0}};
   timespec timeout{};
   timespec* timeout_p = nullptr;
   if (t_us != kNever) {
@@ -493,10 +551,11 @@ void TerminalHost::Sleep(std::uint64_t t_us) {
     timeout.tv_nsec = static_cast<long>(wait_us % 1'000'000) * 1000;
     timeout_p = &timeout;
   }
-  ppoll(fds, 2, timeout_p, nullptr);
+  ppoll(fds, 3, timeout_p, nullptr);
 }
 
 void TerminalHost::Suspend() {
+  if (pictures_) pictures_->Leave();
   endwin();
   // Stopped as the shell expects of a job: by SIGTSTP with its default action. In a process
   // group no shell looks after, the system ignores it, and the program simply goes on.
@@ -519,12 +578,14 @@ void TerminalHost::FollowTerminalSize() {
   winsize size{};
   if (ioctl(tty_fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
   if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
+  if (pictures_) pictures_->FollowSize(size.ws_col, size.ws_row);
 }
 
 void TerminalHost::Invalidate() {
   is_drawn_ = false;
   gate_.Reopen();
   clearok(curscr, TRUE);
+  if (pictures_) pictures_->Invalidate();
 }
 
 void TerminalHost::Refresh() {
@@ -532,6 +593,7 @@ void TerminalHost::Refresh() {
 }
 
 std::uint64_t TerminalHost::NextOwnWakeUs() const {
+  if (pictures_) return std::min(gate_.NextWakeUs(), pictures_->NextWakeUs());
   return gate_.NextWakeUs();
 }
 
@@ -565,6 +627,7 @@ void TerminalHost::Draw() {
   const Vga& vga = history_view_.Shown(pc_->vga());
   // The history started anew under the view: the mark goes with a full drawing.
   if (was_looking_back && history_view_.is_live()) is_drawn_ = false;
+  if (DrawPicture(vga)) return;
   if (vga.is_graphics_mode()) {
     DrawGraphicsNote();
     return;
@@ -634,6 +697,27 @@ void TerminalHost::Draw() {
   wrefresh(stdscr);
 }
 
+bool TerminalHost::DrawPicture(const Vga& vga) {
+  if (!pictures_) return false;
+  const std::string line =
+      history_view_.is_live() ? std::string() : " " + history_view_.Mark(pc_->vga()) + " ";
+  switch (pictures_->Draw(vga, Retrace::FrameAt(now_us()), now_us(), line)) {
+    case PictureScreen::Outcome::kNoRoom:
+      return false;
+    case PictureScreen::Outcome::kOwed:
+      return true;
+    case PictureScreen::Outcome::kDrawn:
+      break;
+  }
+  // The cells, should they come back, are drawn anew; the VGA's cursor is in the picture.
+  is_drawn_ = false;
+  if (cursor_visibility_ != 0 && !pictures_->has_queued()) {
+    curs_set(0);
+    cursor_visibility_ = 0;
+  }
+  return true;
+}
+
 void TerminalHost::DrawGraphicsNote() {
   if (is_graphics_note_shown_ && is_drawn_) return;
   werase(stdscr);
@@ -691,8 +775,16 @@ void TerminalHost::PutCell(int line, int column, const TerminalCell& cell) {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeTerminalHost(const ProgramInfo& /*info*/, std::string& error) {
-  auto host = std::make_unique<TerminalHost>();
+std::unique_ptr<Host> MakeTerminalHost(const ProgramInfo& info, std::string& error) {
+  // Told before the terminal is opened: a program of pixels cannot be drawn in cells.
+  const char* graphics = std::getenv("QOR_TERMINAL_GRAPHICS");
+  if (!info.has_terminal_host && graphics != nullptr && std::string_view(graphics) == "cells") {
+    error = std::string(info.name) +
+            " draws a 256-colour picture and cannot run in a text terminal without pictures "
+            "(QOR_TERMINAL_GRAPHICS=cells); set it to auto, sixel or kitty, or use QOR_HOST=window";
+    return nullptr;
+  }
+  auto host = std::make_unique<TerminalHost>(info);
   if (!host->Open(error)) return nullptr;
   return host;
 }
