@@ -56,9 +56,13 @@ std::string HelpText(const ProgramInfo& info) {
   if (info.has_terminal_host) {
     text +=
         "It runs in a window when a display is found (DISPLAY or WAYLAND_DISPLAY), else in\n"
-        "this terminal, whole in 80x25 (80x50 for 50-line text); a smaller one shows part.\n";
+        "this terminal: as the VGA's own picture where the terminal shows sixel or kitty\n"
+        "graphics, else in characters, whole in 80x25 (80x50 for 50-line text); a smaller\n"
+        "one shows part.\n";
   } else {
-    text += "It needs a window: a desktop session with DISPLAY or WAYLAND_DISPLAY set.\n";
+    text +=
+        "It runs in a window when a display is found (DISPLAY or WAYLAND_DISPLAY), else in\n"
+        "this terminal if it shows sixel or kitty graphics (over SSH too).\n";
   }
   text +=
       "In the window: Alt+Enter full screen; PrintScreen or F12 saves the screen as a PNG\n"
@@ -71,6 +75,8 @@ std::string HelpText(const ProgramInfo& info) {
       "  QOR_ICE=off|on|sauce               bright backgrounds for blink: never, always, or\n"
       "                                     as a file's SAUCE record asks (default off)\n"
       "  QOR_SCROLL_FILL=attribute|black    a scrolled-in row in the current colour, or black\n"
+      "  QOR_TERMINAL_GRAPHICS=auto|kitty|sixel|cells\n"
+      "                                     the terminal's pictures: as it answers, or chosen\n"
       "  QOR_KEYS=FILE                      headless: the keys typed, e.g. abc{Enter}{Esc}\n"
       "  QOR_CAPTURE=DIR                    headless: a trace and snapshots of the screen\n\n"
       "Manual: man 6 " +

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "hosts/common/picture_check.h"
 #include "hosts/terminal/graphics_probe.h"
 #include "hosts/terminal/terminal_graphics.h"
 #include "hosts/terminal/terminal_picture.h"
-#include "hosts/common/picture_check.h"
 #include "pc/vga.h"
 
 namespace pc {

@@ -160,9 +160,9 @@ TEST(TerminalPictures, QorgenRunsInATerminalWithPicturesOnly) {
     ASSERT_EQ(placement.scale, 2);
     EXPECT_TRUE(terminal.WaitFor([&] { return Shows(terminal, placement, menu, kind.tolerance); }))
         << terminal.canvas().error();
+    // Esc leaves through the closing screen, back in text mode, and the program ends.
     terminal.Type(kEscKey);
-    // Leaving goes through the closing screen, which any key ends.
-    terminal.WaitFor([&] { return false; }, std::chrono::seconds(1));
+    EXPECT_EQ(terminal.WaitForExit(), 0);
   }
   PtyAnswers text_only;
   PtyTerminal terminal(QORGEN_BINARY, {}, scratch.path(), {}, 100, 30, text_only);
