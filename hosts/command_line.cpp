@@ -49,9 +49,9 @@ std::string HelpText(const ProgramInfo& info) {
   if (info.takes_directory) {
     text +=
         "PATH is a directory to start in, as after 'cd DIRECTORY' (the settings below are then\n"
-        "read there too), or one or more files, which are then the whole directory. Long names\n"
-        "are seen under 8.3 aliases, and a directory without CONFIG.DAT gets one made in "
-        "memory.\n\n";
+        "read there too); or a pack (zip, 7z, LHA, RAR, tar), opened read-only; or one or more\n"
+        "files, which are then the whole directory. Long names are seen under 8.3 aliases, and\n"
+        "a directory or pack without CONFIG.DAT gets one made in memory.\n\n";
   }
   if (info.has_terminal_host) {
     text +=

@@ -4,8 +4,8 @@
 // The programs read no command line of their own: what is typed after the command belongs to the
 // host that runs them, like a machine setting. `--help` and `--version` print and end before the
 // PC is powered on; a program that starts somewhere else (the viewer) takes the paths of what
-// its DOS directory is to be (one directory, as if the user had gone there with `cd` first, or
-// files: dos_directory_choice.h); `--` ends the options, so a path whose name starts
+// its DOS directory is to be (one directory, as if the user had gone there with `cd` first; a
+// pack; or files: dos_directory_choice.h); `--` ends the options, so a path whose name starts
 // with "-" can be given. Anything else is a short usage message and exit code 2.
 
 #include <span>

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "pc/archive_directory.h"
 #include "pc/dos_names.h"
 #include "qorart/catalogue/directory_catalogue.h"
 
@@ -33,6 +34,11 @@ void AddCatalogue(DirectoryChoice& choice) {
   DosDirectory& directory = *choice.directory;
   const std::vector<DosEntry> entries = directory.Entries();
   if (const DosEntry* own = FindDosEntry(entries, qorart::kCatalogueName)) {
+    // The catalogue may name a file that cannot be read: say so before the viewer meets it.
+    for (const DosEntry& e : entries) {
+      if (!e.problem.empty())
+        choice.notes.push_back("cannot read '" + EscapedName(e.name) + "': " + e.problem);
+    }
     if (own->kind == DosEntryKind::kFile) {
       if (auto problem = qorart::CatalogueLineEndProblem(CatalogueStart(directory)))
         choice.notes.push_back("warning: " + *problem);
@@ -68,6 +74,14 @@ DirectoryChoice ChooseDosDirectory(const std::vector<std::string>& paths) {
   }
   if (paths.empty() || is_one_directory) {
     choice.directory = MakeFolderDirectory();
+  } else if (paths.size() == 1 && HasPackName(paths[0])) {
+    PackOpening pack = OpenPack(paths[0]);
+    if (!pack.directory) {
+      choice.error = pack.error;
+      return choice;
+    }
+    choice.directory = std::move(pack.directory);
+    choice.notes = std::move(pack.notes);
   } else {
     for (const std::string& path : paths) {
       struct stat status {};
@@ -75,9 +89,10 @@ DirectoryChoice ChooseDosDirectory(const std::vector<std::string>& paths) {
         choice.error = "cannot start in '" + EscapedName(path) + "': " + std::strerror(errno);
         return choice;
       }
-      if (S_ISDIR(status.st_mode)) {
-        choice.error = "cannot start in '" + EscapedName(path) +
-                       "': a directory is given alone, not among files";
+      if (S_ISDIR(status.st_mode) || HasPackName(path)) {
+        choice.error = "cannot start in '" + EscapedName(path) + "': a " +
+                       (S_ISDIR(status.st_mode) ? "directory" : "pack") +
+                       " is given alone, not among files";
         return choice;
       }
     }

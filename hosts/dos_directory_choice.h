@@ -1,10 +1,12 @@
 #pragma once
 // The DOS directory a program starts in, from the paths typed after its command.
 //
-// None: the current folder. One directory: that folder, entered as `cd` would. One or more
-// files: those files, read-only. Where the directory has no CONFIG.DAT, the catalogue `qorart
-// catalogue` would write is made in memory and put beside its files; nothing is written to the
-// user's disk. One it has is used as it stands, with a warning when its lines end in a bare LF.
+// None: the current folder. One directory: that folder, entered as `cd` would. One pack (a file
+// named as one: .zip, .7z, .lzh, .rar, .tar.gz, ...; archive_directory.h): the pack, read-only.
+// One or more other files: those files, read-only. Where the directory has no CONFIG.DAT, the
+// catalogue `qorart catalogue` would write is made in memory and put beside its files; nothing is
+// written to the user's disk. One it has is used as it stands, with a warning when its lines end in
+// a bare LF.
 
 #include <memory>
 #include <string>

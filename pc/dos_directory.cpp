@@ -51,7 +51,7 @@ class FolderDirectory final : public DosDirectory {
     if (DIR* dir = opendir(".")) {
       while (const dirent* e = readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        entries.push_back({e->d_name, {}, KindOf(e->d_name), {}});
+        entries.push_back({e->d_name, {}, KindOf(e->d_name), {}, 0});
       }
       closedir(dir);
     }
@@ -76,7 +76,7 @@ class FileListDirectory final : public DosDirectory {
       std::string name = path;
       while (name.size() > 1 && name.back() == '/') name.pop_back();
       name = name.substr(name.rfind('/') + 1);
-      files.push_back({{name, {}, KindOf(path), {}}, std::move(path)});
+      files.push_back({{name, {}, KindOf(path), {}, 0}, std::move(path)});
     }
     std::stable_sort(files.begin(), files.end(),
                      [](const auto& a, const auto& b) { return a.first.name < b.first.name; });
@@ -133,7 +133,7 @@ class MemoryFileDirectory final : public DosDirectory {
     std::vector<DosEntry> entries = base_->Entries();
     std::erase_if(entries,
                   [&](const DosEntry& e) { return EqualsIgnoringCase(e.dos_name, name_); });
-    entries.push_back({name_, name_, DosEntryKind::kFile, {}});
+    entries.push_back({name_, name_, DosEntryKind::kFile, {}, 0});
     std::sort(entries.begin(), entries.end(),
               [](const DosEntry& a, const DosEntry& b) { return a.name < b.name; });
     return entries;
@@ -157,7 +157,7 @@ class MemoryFileDirectory final : public DosDirectory {
       if (!EqualsIgnoringCase(entry.dos_name, name_)) visit(entry, file, error);
     });
     DosFile file = DosFile::FromSource(name_, Where(), std::make_unique<MemorySource>(bytes_));
-    visit({name_, name_, DosEntryKind::kFile, {}}, file, {});
+    visit({name_, name_, DosEntryKind::kFile, {}, 0}, file, {});
   }
 
  private:

@@ -26,8 +26,10 @@ struct DosEntry {
   std::string dos_name;  // the name DOS sees: `name` when it is 8.3, else its alias
   DosEntryKind kind = DosEntryKind::kFile;
   // Why the file cannot be read, when that is known before reading it (an encrypted entry of a
-  // pack, a compression method the archive library cannot undo); empty when it can.
+  // pack, one that would expand beyond the bound); empty when it can.
   std::string problem;
+  // The backing's own number for the entry (a pack's: its place in the archive).
+  std::size_t slot = 0;
 };
 
 class DosDirectory {

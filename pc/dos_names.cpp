@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -74,19 +75,32 @@ std::string DosCharacters(std::string_view part) {
   return out;
 }
 
-std::string MakeAlias(std::string_view name, std::set<std::string>& taken) {
+// The aliases made so far, and for each base and extension the first number not yet tried:
+// every number below it is taken for good, so a directory of many names alike is aliased
+// without trying them all again for each name.
+struct AliasBook {
+  std::set<std::string> taken;
+  std::map<std::pair<std::string, std::string>, unsigned> next;
+};
+
+std::string MakeAlias(std::string_view name, AliasBook& book) {
   std::string_view rest = name;
   while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
   const std::size_t dot = rest.rfind('.');
-  const std::string base = DosCharacters(rest.substr(0, dot));
+  std::string base = DosCharacters(rest.substr(0, dot));
   std::string extension = dot == std::string_view::npos ? "" : DosCharacters(rest.substr(dot + 1));
+  if (base.size() > kMaxBase) base.resize(kMaxBase);
   if (extension.size() > kMaxExtension) extension.resize(kMaxExtension);
-  for (unsigned n = 1;; ++n) {
+  unsigned& n = book.next[{base, extension}];
+  for (n = std::max(n, 1u);; ++n) {
     const std::string tail = "~" + std::to_string(n);
     // ~1 to ~9 leave six characters of the base, ~10 to ~99 five, and so on.
     std::string alias = base.substr(0, kMaxBase - tail.size()) + tail;
     if (!extension.empty()) alias += "." + extension;
-    if (taken.insert(alias).second) return alias;
+    if (book.taken.insert(alias).second) {
+      ++n;
+      return alias;
+    }
   }
 }
 
@@ -114,15 +128,15 @@ std::vector<std::string> DosAliases(std::span<const std::string> names) {
                    [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
   std::vector<std::string> aliases(names.size());
   std::vector<bool> done(names.size(), false);
-  std::set<std::string> taken;
+  AliasBook book;
   for (std::size_t i : order) {
-    if (IsDosName(names[i]) && taken.insert(UpperCase(names[i])).second) {
+    if (IsDosName(names[i]) && book.taken.insert(UpperCase(names[i])).second) {
       aliases[i] = names[i];
       done[i] = true;
     }
   }
   for (std::size_t i : order) {
-    if (!done[i]) aliases[i] = MakeAlias(names[i], taken);
+    if (!done[i]) aliases[i] = MakeAlias(names[i], book);
   }
   return aliases;
 }
