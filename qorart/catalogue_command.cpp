@@ -1,13 +1,17 @@
 // qorart catalogue [DIR] [--force]: lists the directory, hands the names and bytes to the
-// catalogue writer, and writes CONFIG.DAT, saying what was left out and why.
+// catalogue writer, and writes CONFIG.DAT, saying what was left out and why. For a pack, which
+// is never written to, the catalogue the viewer makes for it goes to standard output.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "pc/archive_directory.h"
 #include "qorart/catalogue/catalogue_writer.h"
+#include "qorart/catalogue/directory_catalogue.h"
 #include "qorart/commands.h"
 #include "qorart/files.h"
+#include "qorart/packs.h"
 
 namespace qorart {
 
@@ -22,6 +26,29 @@ bool IsCatalogueName(const std::string& name) {
   for (std::size_t i = 0; i < name.size(); ++i)
     if (Upper(name[i]) != kCatalogueName[i]) return false;
   return true;
+}
+
+void SayWhatWasLeftOut(const CatalogueFile& catalogue) {
+  for (const LeftOut& l : catalogue.left_out)
+    std::fprintf(stderr, "qorart: left out '%s': %s\n", Shown(l.name).c_str(),
+                 Shown(l.reason).c_str());
+  for (const Remark& w : catalogue.warnings)
+    std::fprintf(stderr, "qorart: warning: '%s': %s\n", Shown(w.name).c_str(), w.text.c_str());
+}
+
+int CatalogueOfPack(const std::string& path) {
+  std::unique_ptr<pc::DosDirectory> pack = OpenPackOrSay(path);
+  if (!pack) return kExitFailed;
+  const std::vector<pc::DosEntry> entries = pack->Entries();
+  if (pc::FindDosEntry(entries, kCatalogueName) != nullptr)
+    std::fprintf(stderr,
+                 "qorart: '%s' has a CONFIG.DAT of its own, which the viewer uses; this is the "
+                 "one it would make without it\n",
+                 Shown(path).c_str());
+  const CatalogueFile catalogue = MakeDirectoryCatalogue(*pack);
+  SayWhatWasLeftOut(catalogue);
+  std::fwrite(catalogue.text.data(), 1, catalogue.text.size(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitDone : kExitFailed;
 }
 
 }  // namespace
@@ -45,6 +72,10 @@ int CatalogueCommand(const std::vector<std::string>& args) {
 
   namespace fs = std::filesystem;
   std::error_code ec;
+  if (pc::HasPackName(directory) && !fs::is_directory(directory, ec)) {
+    if (force) return UsageError("catalogue: a pack is never written to; --force has no use");
+    return CatalogueOfPack(directory);
+  }
   fs::directory_iterator it(directory, ec);
   if (ec) {
     std::fprintf(stderr, "qorart: cannot list '%s': %s\n", Shown(directory).c_str(),
@@ -97,11 +128,7 @@ int CatalogueCommand(const std::vector<std::string>& args) {
   }
 
   CatalogueFile catalogue = MakeCatalogue(entries);
-  for (const LeftOut& l : catalogue.left_out)
-    std::fprintf(stderr, "qorart: left out '%s': %s\n", Shown(l.name).c_str(),
-                 Shown(l.reason).c_str());
-  for (const Remark& w : catalogue.warnings)
-    std::fprintf(stderr, "qorart: warning: '%s': %s\n", Shown(w.name).c_str(), w.text.c_str());
+  SayWhatWasLeftOut(catalogue);
 
   std::string error;
   if (!ReplaceFile(catalogue_path, catalogue.text.data(), catalogue.text.size(), error)) {

@@ -1,11 +1,17 @@
-// qorart info FILE...: the SAUCE record of each file in plain lines, or that it has none.
+// qorart info FILE...: the SAUCE record of each file in plain lines, or that it has none; for a
+// pack, its FILE_ID.DIZ and then the record of each of its files.
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "pc/archive_directory.h"
+#include "pc/ascii_case.h"
+#include "qorart/catalogue/art_scan.h"
 #include "qorart/catalogue/sauce.h"
 #include "qorart/commands.h"
 #include "qorart/files.h"
+#include "qorart/packs.h"
 
 namespace qorart {
 
@@ -50,6 +56,77 @@ void Print(const std::string& path, const SauceRecord& s) {
   }
 }
 
+// The most of a pack's FILE_ID.DIZ that is printed: such a description is a few lines.
+constexpr std::size_t kDescriptionBytes = 64 * 1024;
+
+// The pack's description, then each file's record, in name order; false when the pack cannot
+// be opened or a file of it read.
+bool InfoOfPack(const std::string& path) {
+  std::unique_ptr<pc::DosDirectory> pack = OpenPackOrSay(path);
+  if (!pack) return false;
+  std::map<std::string, std::optional<SauceRecord>> records;
+  std::map<std::string, std::string> failures;
+  std::string description;
+  pack->ReadEach([&](const pc::DosEntry& e, pc::DosFile& file, const pc::DosError& opened) {
+    if (opened.code != 0) {
+      failures[e.dos_name] = opened.detail.empty() ? e.problem : opened.detail;
+      return;
+    }
+    const bool is_description = pc::EqualsIgnoringCase(e.dos_name, "FILE_ID.DIZ");
+    ArtFileScan scan;
+    pc::DosError error;
+    for (;;) {
+      const std::span<const std::uint8_t> block = file.Buffered(error);
+      if (block.empty()) break;
+      scan.Add(block);
+      if (is_description && description.size() < kDescriptionBytes)
+        description.append(
+            block.begin(),
+            block.begin() + static_cast<std::ptrdiff_t>(
+                                std::min(block.size(), kDescriptionBytes - description.size())));
+      file.Skip(block.size());
+    }
+    if (error.code != 0) {
+      failures[e.dos_name] = error.detail;
+      return;
+    }
+    records[e.dos_name] = scan.Facts().sauce;
+  });
+  bool is_whole = true;
+  if (description.empty()) {
+    std::printf("%s: no FILE_ID.DIZ\n", Shown(path).c_str());
+  } else {
+    std::printf("%s: FILE_ID.DIZ\n", Shown(path).c_str());
+    // The text up to its end mark, its lines as they are.
+    description = description.substr(0, description.find('\x1A'));
+    while (!description.empty() && (description.back() == '\n' || description.back() == '\r'))
+      description.pop_back();
+    std::string line;
+    for (char c : description + "\n") {
+      if (c == '\n') {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::printf("    %s\n", Shown(Cp437ToUtf8(line)).c_str());
+        line.clear();
+      } else {
+        line.push_back(c);
+      }
+    }
+  }
+  for (const pc::DosEntry& e : PackFiles(*pack)) {
+    const std::string name = PackFileName(path, e);
+    if (auto failed = failures.find(e.dos_name); failed != failures.end()) {
+      std::fprintf(stderr, "qorart: cannot read %s: %s\n", name.c_str(),
+                   Shown(failed->second).c_str());
+      is_whole = false;
+    } else if (auto found = records.find(e.dos_name); found != records.end() && found->second) {
+      Print(name, *found->second);
+    } else {
+      std::printf("%s: no SAUCE record\n", name.c_str());
+    }
+  }
+  return is_whole;
+}
+
 }  // namespace
 
 int InfoCommand(const std::vector<std::string>& args) {
@@ -61,6 +138,10 @@ int InfoCommand(const std::vector<std::string>& args) {
   if (files.empty()) return UsageError("info: name at least one file");
   int status = kExitDone;
   for (const std::string& path : files) {
+    if (pc::HasPackName(path)) {
+      if (!InfoOfPack(path)) status = kExitFailed;
+      continue;
+    }
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!ReadWholeFile(path, bytes, error)) {

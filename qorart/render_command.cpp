@@ -1,6 +1,6 @@
-// qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf]: one PNG per file, the
-// files shared out over every processor core; a progress bar on a terminal, none when piped; a
-// file that fails is a message, and the batch goes on.
+// qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf]: one PNG per file, a
+// pack's files each one of them, the files shared out over every processor core; a progress bar on
+// a terminal, none when piped; a file that fails is a message, and the batch goes on.
 #include <sched.h>
 #include <unistd.h>
 
@@ -15,18 +15,32 @@
 #include <thread>
 #include <vector>
 
+#include "pc/archive_directory.h"
+#include "pc/ascii_case.h"
 #include "qorart/catalogue/catalogue_writer.h"
 #include "qorart/commands.h"
 #include "qorart/files.h"
+#include "qorart/packs.h"
 #include "qorart/render/picture.h"
 
 namespace qorart {
 
 namespace {
 
+using pc::EqualsIgnoringCase;
+
+// A file to render: one named on the command line, or one of a pack's.
+struct RenderItem {
+  std::string file;                  // its path, or the pack's
+  pc::DosDirectory* pack = nullptr;  // the pack it is in, if any
+  pc::DosEntry entry;                // which file of the pack
+};
+
 struct RenderJob {
   std::vector<std::string> files;
-  std::string output_directory;  // empty: beside each file
+  std::vector<std::unique_ptr<pc::DosDirectory>> packs;
+  std::vector<RenderItem> items;
+  std::string output_directory;  // empty: beside each file, or its pack
   DisplayOptions options;
 };
 
@@ -75,22 +89,28 @@ unsigned UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::string OutputPath(const RenderJob& job, const std::string& file) {
-  std::filesystem::path input(file);
-  std::string name = input.filename().string() + ".png";
+std::string OutputPath(const RenderJob& job, const RenderItem& item) {
+  std::filesystem::path input(item.file);
+  // A file of a pack is named by its own name, the last part of its path in the pack.
+  std::string name = (item.pack ? item.entry.name : input.filename().string()) + ".png";
   if (job.output_directory.empty()) return (input.parent_path() / name).string();
   return (std::filesystem::path(job.output_directory) / name).string();
 }
 
 // One file: read, show, write. False when it failed, with the reason said.
-bool RenderOne(const RenderJob& job, const std::string& file, Reporter& reporter) {
+bool RenderOne(const RenderJob& job, const RenderItem& item, Reporter& reporter) {
   std::vector<std::uint8_t> bytes;
   std::string error;
-  if (std::filesystem::is_directory(file)) {
+  const std::string file = item.pack ? PackFileName(item.file, item.entry) : item.file;
+  if (item.pack) {
+    if (!ReadPackFile(*item.pack, item.entry, bytes, error)) {
+      reporter.Line(error);
+      return false;
+    }
+  } else if (std::filesystem::is_directory(file)) {
     reporter.Line("'" + file + "' is a directory");
     return false;
-  }
-  if (!ReadWholeFile(file, bytes, error)) {
+  } else if (!ReadWholeFile(file, bytes, error)) {
     reporter.Line(error);
     return false;
   }
@@ -98,7 +118,7 @@ bool RenderOne(const RenderJob& job, const std::string& file, Reporter& reporter
     if (std::size_t bare = CountBareLineFeeds(bytes); bare > 0)
       reporter.Line("warning: '" + file + "': " + BareLineFeedWarning(bare));
   }
-  if (!WritePicture(OutputPath(job, file), bytes, job.options, error)) {
+  if (!WritePicture(OutputPath(job, item), bytes, job.options, error)) {
     reporter.Line(error);
     return false;
   }
@@ -144,16 +164,34 @@ int RenderCommand(const std::vector<std::string>& args) {
     }
   }
 
-  Reporter reporter(job.files.size());
-  std::atomic<std::size_t> next{0};
   std::atomic<bool> has_failed{false};
+  for (const std::string& file : job.files) {
+    if (!pc::HasPackName(file)) {
+      job.items.push_back({file, nullptr, {}});
+      continue;
+    }
+    std::unique_ptr<pc::DosDirectory> pack = OpenPackOrSay(file);
+    if (!pack) {
+      has_failed = true;
+      continue;
+    }
+    // Every file of the pack but the catalogue, which is no art.
+    for (pc::DosEntry& e : PackFiles(*pack)) {
+      if (!EqualsIgnoringCase(e.dos_name, kCatalogueName))
+        job.items.push_back({file, pack.get(), std::move(e)});
+    }
+    job.packs.push_back(std::move(pack));
+  }
+
+  Reporter reporter(job.items.size());
+  std::atomic<std::size_t> next{0};
   const unsigned cores = UsableCores();
-  const std::size_t workers = std::min<std::size_t>(cores, job.files.size());
+  const std::size_t workers = std::min<std::size_t>(cores, job.items.size());
   std::vector<std::thread> threads;
   for (std::size_t w = 0; w < workers; ++w) {
     threads.emplace_back([&] {
-      for (std::size_t i = next++; i < job.files.size(); i = next++) {
-        if (!RenderOne(job, job.files[i], reporter)) has_failed = true;
+      for (std::size_t i = next++; i < job.items.size(); i = next++) {
+        if (!RenderOne(job, job.items[i], reporter)) has_failed = true;
         reporter.Done();
       }
     });

@@ -15,7 +15,8 @@ set(expected
   share/doc/qor/copyright share/doc/qor/changelog.gz
   share/man/man6/qorgen.6.gz share/man/man6/qorview.6.gz share/man/man1/qorart.1.gz
   share/applications/org.qor.qorgen.desktop share/applications/org.qor.qorview.desktop
-  share/metainfo/org.qor.qorgen.metainfo.xml share/metainfo/org.qor.qorview.metainfo.xml)
+  share/metainfo/org.qor.qorgen.metainfo.xml share/metainfo/org.qor.qorview.metainfo.xml
+  share/mime/packages/org.qor.qorview.xml)
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/qor.png)
 endforeach()
@@ -42,7 +43,8 @@ endforeach()
 
 # The entries start the installed programs, the viewer in the installed pack.
 file(READ ${PREFIX}/share/applications/org.qor.qorview.desktop viewer)
-foreach(needle "Exec=${PREFIX}/bin/qorview %f\n" "Path=${PREFIX}/share/qor/demo\n")
+foreach(needle "Exec=${PREFIX}/bin/qorview %F\n" "Path=${PREFIX}/share/qor/demo\n"
+               "MimeType=text/x-ansi;text/x-file-id;text/x-nfo;application/zip;")
   string(FIND "${viewer}" "${needle}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the viewer's entry lacks '${needle}':\n${viewer}")
