@@ -1,3 +1,4 @@
+// The PC's settings read from their values, and the modem speeds stepped through.
 #include "pc/pc_settings.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The look at a file's SAUCE record the iCE setting makes when a program opens it.
 #include "pc/sauce_ice.h"
 
 #include <algorithm>

@@ -160,6 +160,15 @@ KeyDown TranslateKeyDown(SDL_Scancode key, std::uint16_t modifiers) {
   if (key == SDL_SCANCODE_PRINTSCREEN || key == SDL_SCANCODE_F12)
     return {KeyAction::kSaveScreen, {}};
   if (key == SDL_SCANCODE_PAUSE) return ctrl ? KeyDown{KeyAction::kCtrlBreak, {}} : KeyDown{};
+  // F7 to F9 reach the programs only as "any key": the host takes them for the PC's settings.
+  if (!ctrl && !alt) {
+    auto setting = [](SettingKey s) {
+      return KeyDown{KeyAction::kSetting, {}, HistoryMove::kLive, s};
+    };
+    if (key == SDL_SCANCODE_F7) return setting(SettingKey::kSwitchIceColours);
+    if (key == SDL_SCANCODE_F8) return setting(SettingKey::kFullSpeed);
+    if (key == SDL_SCANCODE_F9) return setting(shift ? SettingKey::kSlower : SettingKey::kFaster);
+  }
   if (alt && !ctrl && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)) {
     return {KeyAction::kToggleFullScreen, {}};
   }

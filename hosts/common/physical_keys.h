@@ -13,7 +13,7 @@
 // Esc, Backspace, Tab, the arrows and the other extended keys, Ctrl with a letter) get their whole
 // word from the physical key. Ctrl+C and Ctrl+Pause are Ctrl-Break. Alt+Enter, PrintScreen, F12 and
 // Shift with PgUp, PgDn, Home or End (looking back through the text history) belong to the host
-// itself.
+// itself, and so do F7, F8, F9 and Shift+F9, which change the PC's settings (setting_keys.h).
 
 #include <SDL_keyboard.h>
 
@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "hosts/common/history_view.h"
+#include "hosts/common/setting_keys.h"
 #include "pc/keyboard.h"
 
 namespace pc {
@@ -33,12 +34,14 @@ enum class KeyAction {
   kToggleFullScreen,  // Alt+Enter
   kSaveScreen,        // PrintScreen or F12
   kHistory,           // Shift+PgUp/PgDn/Home/End: `history` moves the view
+  kSetting,           // F7, F8, F9, Shift+F9: `setting` changes a setting of the PC
 };
 
 struct KeyDown {
   KeyAction action = KeyAction::kNone;
   KeyStroke stroke;
   HistoryMove history = HistoryMove::kLive;
+  SettingKey setting = SettingKey::kSwitchIceColours;
   bool operator==(const KeyDown&) const = default;
 };
 

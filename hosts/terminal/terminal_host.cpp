@@ -34,6 +34,9 @@
 //                  in reverse on the line below the screen, or over the end of its top line
 //                  when the terminal has no line to spare. The first other key returns to the
 //                  live screen and goes to the PC.
+//   settings       F7, F8, F9 and Shift+F9 change the PC's settings (setting_keys.h); the mark
+//                  shows them ("9600 bit/s, iCE colours") on the line below the screen, or for a
+//                  few seconds after the key over the end of the top line.
 //   leaving        SIGTERM, SIGHUP and SIGINT, or the terminal hanging up, end the program from
 //                  inside whatever wait it is in as Ctrl-Break does: "^C", exit code 255.
 //                  Any other signal that ends a process (SIGQUIT, SIGABRT, a crash ...) puts the
@@ -72,6 +75,7 @@
 #include "hosts/common/live_host.h"
 #include "hosts/common/retrace_gate.h"
 #include "hosts/common/screen_echo.h"
+#include "hosts/common/setting_keys.h"
 #include "hosts/run.h"
 #include "hosts/terminal/graphics_probe.h"
 #include "hosts/terminal/picture_screen.h"
@@ -95,6 +99,8 @@ constexpr int kEscDelayMs = 25;
 constexpr std::uint64_t kPeekIntervalUs = 5'000;
 // The key code curses gives the terminal's reply to the status request behind each picture.
 constexpr int kStatusReplyKey = KEY_MAX + 1;
+// How long a key's change of the settings shows over the top line, when no line is spare.
+constexpr std::uint64_t kSettingsNoteUs = 3'000'000;
 
 // What the signal handlers saw. They only set these and write a byte to the wake pipe, which the
 // host's sleep watches, so no signal is missed between a look at the flags and the sleep.
@@ -223,8 +229,11 @@ class TerminalHost final : public LiveHost {
   bool ChoosePictures(std::string& error);
   // The picture when the terminal shows pictures and the frame fits; false to draw cells.
   bool DrawPicture(const Vga& vga);
-  // Where the view over the history is, when it is not on the live screen.
-  void DrawHistoryMark(const TerminalLayout& layout);
+  // The mark in reverse beside the screen: the PC's settings (on the line below, or for a while
+  // after a key changed them over the end of the top line) and where the view over the history
+  // is, when it is not on the live screen; empty when there is nothing to show.
+  std::string MarkText(const TerminalLayout& layout) const;
+  void DrawMark(const TerminalLayout& layout, const std::string& mark);
   // The view moved: everything drawn anew now.
   void AfterHistoryMove();
   // Any key for the PC returns the view to the live screen first.
@@ -259,6 +268,9 @@ class TerminalHost final : public LiveHost {
   int next_pair_ = 1;
 
   HistoryView history_view_;
+  std::string drawn_mark_;
+  // Until when the settings show over the top line after their key, when no line is spare.
+  std::uint64_t settings_note_until_us_ = 0;
 
   // Set when the terminal shows pictures.
   std::unique_ptr<PictureScreen> pictures_;
@@ -532,6 +544,11 @@ void TerminalHost::ReadKeys() {
       case TerminalKeyAction::kResize:
         Invalidate();
         break;
+      case TerminalKeyAction::kSetting:
+        ApplySettingKey(*pc_, key.setting);
+        settings_note_until_us_ = now_us() + kSettingsNoteUs;
+        AfterHistoryMove();  // the cells (iCE colours) and the mark change without a retrace
+        break;
     }
   }
 }
@@ -593,8 +610,11 @@ void TerminalHost::Refresh() {
 }
 
 std::uint64_t TerminalHost::NextOwnWakeUs() const {
-  if (pictures_) return std::min(gate_.NextWakeUs(), pictures_->NextWakeUs());
-  return gate_.NextWakeUs();
+  std::uint64_t wake = gate_.NextWakeUs();
+  if (pictures_) wake = std::min(wake, pictures_->NextWakeUs());
+  // The note over the top line goes when its time is up.
+  if (settings_note_until_us_ > now_us()) wake = std::min(wake, settings_note_until_us_);
+  return wake;
 }
 
 void TerminalHost::ReturnToLive() {
@@ -609,10 +629,18 @@ void TerminalHost::AfterHistoryMove() {
   Refresh();
 }
 
-void TerminalHost::DrawHistoryMark(const TerminalLayout& layout) {
-  std::string mark(1, ' ');
-  mark += history_view_.Mark(pc_->vga());
-  mark += ' ';
+std::string TerminalHost::MarkText(const TerminalLayout& layout) const {
+  const bool has_line_below = layout.hint.empty() && LINES > layout.rows;
+  std::string mark;
+  if (has_line_below || now_us() < settings_note_until_us_) mark = SettingsState(*pc_);
+  if (!history_view_.is_live()) {
+    if (!mark.empty()) mark += "; ";
+    mark += history_view_.Mark(pc_->vga());
+  }
+  return mark.empty() ? mark : " " + mark + " ";
+}
+
+void TerminalHost::DrawMark(const TerminalLayout& layout, const std::string& mark) {
   const bool has_line_below = layout.hint.empty() && LINES > layout.rows;
   const int line = has_line_below ? layout.rows : 0;
   const int column =
@@ -642,8 +670,9 @@ void TerminalHost::Draw() {
                                            : vga.bios().cursor_row(vga.bios().active_page);
   const TerminalLayout layout = LayOutScreen(COLS, LINES, rows, cursor_row, layout_.first_row);
 
-  bool is_full =
-      !is_drawn_ || is_graphics_note_shown_ || layout != layout_ || cells_.size() != drawn_.size();
+  const std::string mark = MarkText(layout);
+  bool is_full = !is_drawn_ || is_graphics_note_shown_ || layout != layout_ ||
+                 cells_.size() != drawn_.size() || mark != drawn_mark_;
   if (!ArePairsAvailable(layout, is_full)) is_full = true;
   bool is_changed = is_full;
   if (is_full) {
@@ -668,7 +697,8 @@ void TerminalHost::Draw() {
   layout_ = layout;
   is_drawn_ = true;
   is_graphics_note_shown_ = false;
-  if (!history_view_.is_live() && is_changed) DrawHistoryMark(layout);
+  if (!mark.empty() && is_changed) DrawMark(layout, mark);
+  drawn_mark_ = mark;
 
   // The cursor, where the VGA shows one and the terminal shows its cell; a cursor taller than
   // half the cell is the terminal's block cursor.
@@ -699,8 +729,10 @@ void TerminalHost::Draw() {
 
 bool TerminalHost::DrawPicture(const Vga& vga) {
   if (!pictures_) return false;
-  const std::string line =
-      history_view_.is_live() ? std::string() : " " + history_view_.Mark(pc_->vga()) + " ";
+  // The line below the picture: the settings and where the view is, as beside the cells.
+  std::string line = SettingsState(*pc_);
+  if (!history_view_.is_live()) line += (line.empty() ? "" : "; ") + history_view_.Mark(pc_->vga());
+  if (!line.empty()) line = " " + line + " ";
   switch (pictures_->Draw(vga, Retrace::FrameAt(now_us()), now_us(), line)) {
     case PictureScreen::Outcome::kNoRoom:
       return false;

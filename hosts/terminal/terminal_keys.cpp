@@ -66,6 +66,14 @@ TerminalKey DecodeKeyCode(std::uint32_t code) {
   if (code == static_cast<std::uint32_t>(KEY_BTAB))
     return Stroke({0, NamedKeyStroke(NamedKey::kTab).scan});
   const auto f1 = static_cast<std::uint32_t>(KEY_F(1));
+  // F7, F8, F9 and Shift+F9 (F21) are the host's, for the PC's settings.
+  const auto setting = [](SettingKey s) {
+    return TerminalKey{TerminalKeyAction::kSetting, {}, HistoryMove::kLive, s};
+  };
+  if (code == f1 + 6) return setting(SettingKey::kSwitchIceColours);
+  if (code == f1 + 7) return setting(SettingKey::kFullSpeed);
+  if (code == f1 + 8) return setting(SettingKey::kFaster);
+  if (code == f1 + 20) return setting(SettingKey::kSlower);
   if (code >= f1 && code < f1 + 36) {
     const std::uint32_t n = code - f1;
     return Stroke(

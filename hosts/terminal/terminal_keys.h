@@ -14,13 +14,15 @@
 //                F1-F12, as xterm-like terminals number them
 // Some keys belong to the terminal rather than to the PC: Ctrl-C is Ctrl-Break, Ctrl-Z
 // suspends the program as in any terminal program, a change of the terminal's size redraws, and
-// Shift with PgUp, PgDn, Home or End and the mouse wheel look back through the text history.
+// Shift with PgUp, PgDn, Home or End and the mouse wheel look back through the text history, and
+// F7, F8, F9 and Shift+F9 (F21) change the PC's settings (setting_keys.h).
 
 #include <curses.h>
 
 #include <cstdint>
 
 #include "hosts/common/history_view.h"
+#include "hosts/common/setting_keys.h"
 #include "pc/keyboard.h"
 
 namespace pc {
@@ -33,12 +35,14 @@ enum class TerminalKeyAction {
   kResize,     // the terminal's size changed
   kHistory,    // Shift+PgUp/PgDn/Home/End: `history` moves the view
   kMouse,      // a mouse event: the wheel, when it is one, moves the view
+  kSetting,    // F7, F8, F9, Shift+F9: `setting` changes a setting of the PC
 };
 
 struct TerminalKey {
   TerminalKeyAction action = TerminalKeyAction::kNone;
   KeyStroke stroke;
   HistoryMove history = HistoryMove::kLive;
+  SettingKey setting = SettingKey::kSwitchIceColours;
   bool operator==(const TerminalKey&) const = default;
 };
 

@@ -25,6 +25,8 @@
 //                   the text history (history_view.h), as in the window; the page's status line
 //                   says where the view is, and the first other key returns to the live screen
 //                   and goes to the PC.
+//   settings        F7, F8, F9 and Shift+F9 change the PC's settings (setting_keys.h), which the
+//                   status line shows as the window's title does.
 //   leaving         the page's stop is Ctrl-Break at once, as closing the window is: "^C" and
 //                   exit code 255 from inside whatever wait or key read the program is in.
 //   the end         Finish shows the last picture, writes the text screen the program left (after
@@ -49,6 +51,7 @@
 #include "hosts/common/picture_geometry.h"
 #include "hosts/common/retrace_gate.h"
 #include "hosts/common/screen_echo.h"
+#include "hosts/common/setting_keys.h"
 #include "hosts/run.h"
 #include "hosts/web/web_keys.h"
 #include "pc/frame.h"
@@ -211,6 +214,10 @@ class WebHost final : public LiveHost {
         case KeyAction::kSaveScreen:
           SaveScreen();
           break;
+        case KeyAction::kSetting:
+          ApplySettingKey(*pc_, down.setting);
+          AfterHistoryMove();  // the picture (iCE colours) and the note change without a retrace
+          break;
         case KeyAction::kNone:
         case KeyAction::kText:
         case KeyAction::kToggleFullScreen:  // the page's own full-screen button does this
@@ -236,8 +243,10 @@ class WebHost final : public LiveHost {
   }
 
   void ShowViewNote() {
-    std::string note;
-    if (!history_view_.is_live()) note = "looking back, " + history_view_.Mark(pc_->vga());
+    std::string note = SettingsState(*pc_);
+    if (!history_view_.is_live())
+      note += (note.empty() ? "" : "; ") + std::string("looking back, ") +
+              history_view_.Mark(pc_->vga());
     if (note == view_note_) return;
     view_note_ = note;
     QorPageViewNote(note.c_str());

@@ -29,6 +29,8 @@
 //                  history (history_view.h); the picture is then that view's, the title says
 //                  "looking back, rows A-B of N", and the first other key returns to the live
 //                  screen and goes to the PC.
+//   settings       F7, F8, F9 and Shift+F9 change the PC's settings (setting_keys.h); the title
+//                  shows them beside the program's name, e.g. "qorview - 9600 bit/s".
 // PrintScreen or F12 saves the composed frame as qor-YYYYMMDD-HHMMSS.png in the current
 // directory, or where screenshot_places.h says when that cannot be written;
 // Alt+Enter toggles full screen on the desktop. The window's size is the user's: a mode switch
@@ -61,6 +63,7 @@
 #include "hosts/common/picture_geometry.h"
 #include "hosts/common/retrace_gate.h"
 #include "hosts/common/screen_echo.h"
+#include "hosts/common/setting_keys.h"
 #include "hosts/run.h"
 #include "hosts/window/renderer_choice.h"
 #include "hosts/window/screenshot_places.h"
@@ -472,6 +475,14 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
     case KeyAction::kSaveScreen:
       if (event.repeat == 0) SaveScreen();
       break;
+    case KeyAction::kSetting:
+      if (event.repeat == 0) {
+        ApplySettingKey(*pc_, down.setting);
+        gate_.Reopen();  // iCE colours change the picture without a retrace
+        Refresh();
+        ShowTitle();
+      }
+      break;
   }
 }
 
@@ -548,6 +559,7 @@ void WindowHost::AfterHistoryMove() {
 void WindowHost::ShowTitle() {
   if (title_reset_us_ != kNever || window_ == nullptr) return;  // a note is showing
   std::string title = program_name_;
+  if (const std::string state = SettingsState(*pc_); !state.empty()) title += " - " + state;
   if (!history_view_.is_live()) title += " - looking back, " + history_view_.Mark(pc_->vga());
   if (title == title_) return;
   title_ = title;

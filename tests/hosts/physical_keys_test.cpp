@@ -19,6 +19,9 @@ KeyDown Only(KeyAction action) {
 KeyDown History(HistoryMove move) {
   return {KeyAction::kHistory, {}, move};
 }
+KeyDown Setting(SettingKey setting) {
+  return {KeyAction::kSetting, {}, HistoryMove::kLive, setting};
+}
 
 TEST(TranslateKeyDown, PhysicalKeysGiveTheirBiosWords) {
   struct Row {
@@ -114,6 +117,16 @@ TEST(TranslateKeyDown, PhysicalKeysGiveTheirBiosWords) {
       {SDL_SCANCODE_F12, KMOD_NONE, Only(KeyAction::kSaveScreen)},
       {SDL_SCANCODE_F12, KMOD_LCTRL, Only(KeyAction::kSaveScreen)},
       {SDL_SCANCODE_F12, KMOD_LALT, Only(KeyAction::kSaveScreen)},
+      // The PC's settings.
+      {SDL_SCANCODE_F7, KMOD_NONE, Setting(SettingKey::kSwitchIceColours)},
+      {SDL_SCANCODE_F8, KMOD_NONE, Setting(SettingKey::kFullSpeed)},
+      {SDL_SCANCODE_F9, KMOD_NONE, Setting(SettingKey::kFaster)},
+      {SDL_SCANCODE_F9, KMOD_RSHIFT, Setting(SettingKey::kSlower)},
+      // With Ctrl or Alt they stay the program's.
+      {SDL_SCANCODE_F9, KMOD_LCTRL, Stroke(0, 67)},
+      {SDL_SCANCODE_F7, KMOD_LALT, Stroke(0, 65)},
+      {SDL_SCANCODE_F6, KMOD_NONE, Stroke(0, 64)},
+      {SDL_SCANCODE_F10, KMOD_NONE, Stroke(0, 68)},
       // Modifiers alone and keys the PC has no word for.
       {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, Only(KeyAction::kNone)},
       {SDL_SCANCODE_CAPSLOCK, KMOD_NONE, Only(KeyAction::kNone)},
@@ -127,6 +140,7 @@ TEST(TranslateKeyDown, PhysicalKeysGiveTheirBiosWords) {
     EXPECT_EQ(got.stroke.character, row.expected.stroke.character);
     EXPECT_EQ(got.stroke.scan, row.expected.stroke.scan);
     EXPECT_EQ(got.history, row.expected.history);
+    EXPECT_EQ(got.setting, row.expected.setting);
   }
 }
 

@@ -16,6 +16,9 @@ TerminalKey Only(TerminalKeyAction action) {
 TerminalKey History(HistoryMove move) {
   return {TerminalKeyAction::kHistory, {}, move};
 }
+TerminalKey Setting(SettingKey setting) {
+  return {TerminalKeyAction::kSetting, {}, HistoryMove::kLive, setting};
+}
 
 constexpr bool kKeyCode = true;
 constexpr bool kCharacter = false;
@@ -48,6 +51,12 @@ TEST(DecodeTerminalKey, KeysAndCharactersGiveTheirBiosWords) {
       {"Shift-Tab", kKeyCode, KEY_BTAB, Stroke(0, 15)},
       {"F1", kKeyCode, KEY_F(1), Stroke(0, 59)},
       {"F5", kKeyCode, KEY_F(5), Stroke(0, 63)},
+      {"F6", kKeyCode, KEY_F(6), Stroke(0, 64)},
+      {"F7: the PC's iCE colours", kKeyCode, KEY_F(7), Setting(SettingKey::kSwitchIceColours)},
+      {"F8: full speed", kKeyCode, KEY_F(8), Setting(SettingKey::kFullSpeed)},
+      {"F9: the next modem speed", kKeyCode, KEY_F(9), Setting(SettingKey::kFaster)},
+      {"Shift-F9 (F21): the one before", kKeyCode, KEY_F(21), Setting(SettingKey::kSlower)},
+      {"Shift-F8 (F20)", kKeyCode, KEY_F(20), Stroke(0, 91)},
       {"F10", kKeyCode, KEY_F(10), Stroke(0, 68)},
       {"F11", kKeyCode, KEY_F(11), Stroke(0, 133)},
       {"F12", kKeyCode, KEY_F(12), Stroke(0, 134)},
@@ -112,6 +121,7 @@ TEST(DecodeTerminalKey, KeysAndCharactersGiveTheirBiosWords) {
     EXPECT_EQ(got.stroke.character, row.expected.stroke.character);
     EXPECT_EQ(got.stroke.scan, row.expected.stroke.scan);
     EXPECT_EQ(got.history, row.expected.history);
+    EXPECT_EQ(got.setting, row.expected.setting);
   }
 }
 

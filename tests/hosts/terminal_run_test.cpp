@@ -602,5 +602,55 @@ TEST(TerminalRun, ShiftPgUpAndTheWheelLookBackThroughTheHistoryAndAKeyReturns) {
   EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
 }
 
+TEST(TerminalRun, TheSettingKeysStepTheModemSpeedFinishADisplayAndSwitchIceColours) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  // 24 rows of blanks in blink on red: over a minute at 300 bit/s.
+  scratch.Write("RED.ANS", "\x1b[5;41m" + std::string(1920, ' '));
+  scratch.Write("CONFIG.DAT", Entry("RED.ANS", "Red", "someone") + "\r\n");
+  std::vector<std::string> environment = kEnvironment;
+  environment.push_back("QOR_BAUD=300");
+  // One line more than the screen: the settings show there.
+  TmuxTerminal terminal(80, 26, scratch.directory(), environment);
+  ASSERT_TRUE(terminal.is_running());
+  terminal.Type(kRunViewer);
+  terminal.Press("Enter");
+  auto mark_is = [](const std::string& mark) {
+    return [mark](const std::vector<std::string>& s) { return Line(s, 25) == mark; };
+  };
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "RED.ANS"); })) << "no menu";
+  EXPECT_TRUE(terminal.WaitFor(mark_is(" 300 bit/s"))) << Joined(terminal.Screen());
+  terminal.Press("F9");
+  EXPECT_TRUE(terminal.WaitFor(mark_is(" 1200 bit/s"))) << Joined(terminal.Screen());
+  terminal.Press("S-F9");
+  EXPECT_TRUE(terminal.WaitFor(mark_is(" 300 bit/s"))) << Joined(terminal.Screen());
+
+  // The display creeps in; F8 lets it finish at once.
+  terminal.Press("Enter");
+  terminal.Press("F8");
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, kPrompt); }))
+      << Joined(terminal.Screen());
+  // The screen's colours as tmux gives them: once, where they begin.
+  std::vector<std::string> coloured = terminal.Screen(true);
+  EXPECT_NE(Line(coloured, 0).find("\x1b[5m"), std::string::npos) << Line(coloured, 0);
+  EXPECT_NE(Line(coloured, 0).find("48;5;124m"), std::string::npos) << Line(coloured, 0);
+  // F7: the blink off, the background bright red in the 256-colour palette.
+  terminal.Press("F7");
+  EXPECT_TRUE(terminal.WaitFor(mark_is(" 300 bit/s, iCE colours"))) << Joined(terminal.Screen());
+  EXPECT_TRUE(terminal.WaitFor(
+      [](const auto& s) {
+        return Line(s, 0).find("48;5;203m") != std::string::npos &&
+               Line(s, 0).find("\x1b[5m") == std::string::npos;
+      },
+      std::chrono::seconds(60), true))
+      << Line(terminal.Screen(true), 0);
+  // None of the keys reached the viewer, still at its prompt.
+  terminal.Press("x");
+  EXPECT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "FILENAME.EXT"); }))
+      << Joined(terminal.Screen());
+  terminal.Press("Escape");
+  EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
+}
+
 }  // namespace
 }  // namespace terminal_test

@@ -739,6 +739,41 @@ TEST_F(WindowXvfbTest, TheWheelAndShiftPgUpLookBackThroughTheHistoryAndAKeyRetur
   EXPECT_EQ(demo_->Wait(kDeadline), 0);
 }
 
+TEST_F(WindowXvfbTest, TheSettingKeysStepTheModemSpeedFinishADisplayAndSwitchIceColours) {
+  if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  // 24 rows of blanks in blink on red: over a minute at 300 bit/s.
+  const fs::path art = dir_ / "art";
+  fs::create_directories(art);
+  std::ofstream(art / "RED.ANS", std::ios::binary) << "\x1b[5;41m" + std::string(1920, ' ');
+  std::ofstream(art / "CONFIG.DAT", std::ios::binary) << "RED.ANS\r\n\r\n";
+  ASSERT_NO_FATAL_FAILURE(Start({QORVIEW_BINARY}, art, {"QOR_BAUD=300"}));
+  auto is_red = [](Pixel p) { return p.r == 170 && p.g == 0 && p.b == 0; };
+  auto is_bright_red = [](Pixel p) { return p.r == 255 && p.g == 85 && p.b == 85; };
+
+  EXPECT_EQ(WaitForTitle("300"), "qorview - 300 bit/s");
+  ASSERT_TRUE(Type("F9"));
+  EXPECT_EQ(WaitForTitle("1200"), "qorview - 1200 bit/s");
+  ASSERT_TRUE(Type("shift+F9"));
+  EXPECT_EQ(WaitForTitle("- 300"), "qorview - 300 bit/s");
+
+  // The display creeps in; F8 lets it finish at once, and the middle row turns red.
+  ASSERT_TRUE(Type("Return"));
+  ASSERT_TRUE(Type("F8"));
+  EXPECT_TRUE(WaitForMiddle(is_red)) << "the display did not finish";
+  // At the prompt the display is over: the next one is paced again.
+  EXPECT_EQ(Title(), "qorview - 300 bit/s");
+  // F7: the blink off, the blinking background bright.
+  ASSERT_TRUE(Type("F7"));
+  EXPECT_TRUE(WaitForMiddle(is_bright_red));
+  EXPECT_EQ(WaitForTitle("iCE"), "qorview - 300 bit/s, iCE colours");
+  // None of the keys reached the viewer, still at its prompt.
+  EXPECT_TRUE(demo_->is_running());
+  ASSERT_TRUE(Type("space"));
+  EXPECT_TRUE(WaitForMiddle([](Pixel p) { return p.is_black(); }));  // the menu
+  ASSERT_TRUE(Type("Escape"));
+  EXPECT_EQ(demo_->Wait(kDeadline), 0);
+}
+
 TEST_F(WindowXvfbTest, ACatalogueThatNeverEndsIsLeftWithASignalAndAPipeIsRefusedAtOnce) {
   // CONFIG.DAT the endless /dev/zero: the window is up while the catalogue is read, and SIGINT
   // ends the program as Ctrl-Break does.
