@@ -9,10 +9,10 @@
 #include "qorview/console.h"
 #include "qorview/menu_screen.h"
 
-std::vector<CatalogueEntry*> Catalogue;
-int EntryCount = 0;
-bool DelayOn = false;
-bool TwentyFiveLines = true;
+thread_local std::vector<CatalogueEntry*> Catalogue;
+thread_local constinit int EntryCount = 0;
+thread_local constinit bool DelayOn = false;
+thread_local constinit bool TwentyFiveLines = true;
 const std::string_view VersionText = "1.0a";
 
 namespace {

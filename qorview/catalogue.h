@@ -25,12 +25,12 @@ struct CatalogueEntry {
 };
 
 // Slot n (1-based) is *Catalogue[n - 1]; it holds every line read, the last one included.
-extern std::vector<CatalogueEntry*> Catalogue;
+extern thread_local std::vector<CatalogueEntry*> Catalogue;
 // The number of entries listed.
-extern int EntryCount;
+extern thread_local constinit int EntryCount;
 // The two switches of the key legend: Delay "On"/"Off", lines "25"/"50".
-extern bool DelayOn;
-extern bool TwentyFiveLines;
+extern thread_local constinit bool DelayOn;
+extern thread_local constinit bool TwentyFiveLines;
 extern const std::string_view VersionText;
 
 // The rows that show entries, and how many of them there are.

@@ -7,17 +7,24 @@
 #include "pc/machine.h"
 #include "pc/registers.h"
 
-std::uint8_t CurrentAttribute = 0x07;
-std::uint8_t StartupAttribute = 0x07;
+thread_local constinit std::uint8_t CurrentAttribute = 0x07;
+thread_local constinit std::uint8_t StartupAttribute = 0x07;
 
 namespace {
 
-pc::Pc* machine = nullptr;
-pc::DosTextFile text_file;
-// The error of the reads made a byte or a line at a time: none from the file's opening until a
-// read fails, which ends the program, so one that lives as long as the file saves making one for
-// every read.
-pc::DosError read_error;
+thread_local constinit pc::Pc* machine = nullptr;
+
+// The one text file and the error of the reads made a byte or a line at a time: none from the
+// file's opening until a read fails, which ends the program, so one that lives as long as the file
+// saves making one for every read.
+struct TextFileState {
+  pc::DosTextFile file;
+  pc::DosError error;
+};
+// The thread's, reached through a pointer set when the console is attached: a thread's own
+// object with a destructor is checked for its first use at every use, which the display's byte
+// loop would pay for every byte.
+thread_local constinit TextFileState* reading = nullptr;
 
 void VideoBios(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0) {
   pc::Registers r;
@@ -43,6 +50,8 @@ void FailOn(const pc::DosError& error, const pc::CodeLocation& where) {
 
 void AttachConsole(pc::Pc& m) {
   machine = &m;
+  static thread_local TextFileState state;
+  reading = &state;
 }
 
 void StartConsole() {
@@ -127,44 +136,44 @@ void OpenTextFile(std::string_view name, pc::CodeLocation where) {
   pc::DosError error;
   // DOS looks at the keyboard between the blocks it reads, so a file that never ends can still
   // be left with Ctrl-C.
-  text_file = machine->OpenTextFile(name, error, [] { machine->DosKeyboardCheck(); });
-  read_error = {};
+  reading->file = machine->OpenTextFile(name, error, [] { machine->DosKeyboardCheck(); });
+  reading->error = {};
   FailOn(error, where);
 }
 
 std::string ReadTextLine(pc::CodeLocation where) {
   pc::DosError error;
-  std::string line = text_file.ReadLine(error);
+  std::string line = reading->file.ReadLine(error);
   FailOn(error, where);
   return line;
 }
 
 std::uint8_t ReadTextLine(std::span<char, 255> characters, pc::CodeLocation where) {
-  std::size_t length = text_file.ReadLine(characters, read_error);
-  FailOn(read_error, where);
+  std::size_t length = reading->file.ReadLine(characters, reading->error);
+  FailOn(reading->error, where);
   return static_cast<std::uint8_t>(length);
 }
 
 // The error is looked at only where a read can fail: when the bytes of the block are used up.
 std::uint8_t ReadTextChar(pc::CodeLocation where) {
-  if (text_file.has_text_in_block()) [[likely]]
-    return text_file.ReadChar(read_error);
-  std::uint8_t c = text_file.ReadChar(read_error);
-  FailOn(read_error, where);
+  if (reading->file.has_text_in_block()) [[likely]]
+    return reading->file.ReadChar(reading->error);
+  std::uint8_t c = reading->file.ReadChar(reading->error);
+  FailOn(reading->error, where);
   return c;
 }
 
 bool AtEndOfText(pc::CodeLocation where) {
-  if (text_file.has_text_in_block()) [[likely]]
+  if (reading->file.has_text_in_block()) [[likely]]
     return false;
-  bool at_end = text_file.AtEnd(read_error);
-  FailOn(read_error, where);
+  bool at_end = reading->file.AtEnd(reading->error);
+  FailOn(reading->error, where);
   return at_end;
 }
 
 void CloseTextFile(pc::CodeLocation where) {
   pc::DosError error;
-  text_file.Close(error);
+  reading->file.Close(error);
   FailOn(error, where);
 }
 

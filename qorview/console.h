@@ -23,8 +23,8 @@ void AttachConsole(pc::Pc& machine);
 
 // The attribute WriteText and ClearTextScreen use, and the one under the cursor at start-up with
 // its blink bit cleared.
-extern std::uint8_t CurrentAttribute;
-extern std::uint8_t StartupAttribute;
+extern thread_local constinit std::uint8_t CurrentAttribute;
+extern thread_local constinit std::uint8_t StartupAttribute;
 
 // Console start-up: a video mode other than 0-3 and 7 gives way to text mode 3; StartupAttribute
 // and CurrentAttribute are taken from the cell under the cursor.

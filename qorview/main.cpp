@@ -3,21 +3,10 @@
 #include <string>
 
 #include "hosts/run.h"
-#include "pc/machine.h"
 #include "qorview/catalogue.h"
-#include "qorview/console.h"
-#include "qorview/menu_loop.h"
+#include "qorview/viewer.h"
 
 namespace {
-
-void Qorview(pc::Pc& machine) {
-  AttachConsole(machine);
-  StartConsole();
-  LoadCatalogue();
-  DrawMenuScreen();
-  RunViewerMenu();
-  ShowExitCredits();
-}
 
 // What --help says of the viewer; the host adds where it runs and the PC's settings.
 constexpr const char* kAbout =

@@ -6,12 +6,13 @@
 
 #include "qorview/catalogue.h"
 #include "qorview/console.h"
+#include "qorview/display.h"
 
-int SelectedEntry = 1;
-int FirstShownEntry = 1;
-std::uint8_t KeyCode = 0;
-std::array<std::uint8_t, 4000> SavedScreen{};
-std::string ViewName;
+thread_local constinit int SelectedEntry = 1;
+thread_local constinit int FirstShownEntry = 1;
+thread_local constinit std::uint8_t KeyCode = 0;
+thread_local constinit std::array<std::uint8_t, 4000> SavedScreen{};
+thread_local std::string ViewName;
 
 namespace {
 
@@ -26,10 +27,6 @@ constexpr std::string_view kExitCredit =
 
 int BarRow() {
   return SelectedEntry - FirstShownEntry + kFirstEntryRow;
-}
-
-std::string Prompt() {
-  return "[\xFE]Press Any Key to Continue[\xFE]";
 }
 
 }  // namespace
@@ -92,26 +89,11 @@ void RunViewerMenu() {
 void ViewFile() {
   std::memcpy(SavedScreen.data(), ScreenMemory(), SavedScreen.size());
   ViewName = ReadNameFromScreen(BarRow());
-  if (!TwentyFiveLines) SetFiftyLines();
-  SetCursorShape(false);
-  ClearTextScreen();
-  OpenTextFile(ViewName);
-  do {
-    std::uint8_t c = ReadTextChar();
-    DosPutChar(c);
-    if (DelayOn) WaitMs(1);
-  } while (!AtEndOfText());
-  CloseTextFile();
-  if (TwentyFiveLines) {
-    WriteAt(25, 25, Prompt());
-    HighlightRow(25, kEntryAttribute);
-  } else {
-    SetTextColour(8);
-    WriteText(std::string(24, ' ') + Prompt());
-  }
+  StartDisplay();
+  SendArtFile(ViewName);
+  ShowPrompt();
   NextKey();
-  ResetTextMode();
-  SetCursorShape(false);
+  EndDisplay();
   std::memcpy(ScreenMemory(), SavedScreen.data(), SavedScreen.size());
 }
 

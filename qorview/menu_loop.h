@@ -12,14 +12,14 @@
 
 // The highlighted entry (1-based) and the first entry on row 12; the bar is on row
 // SelectedEntry - FirstShownEntry + 12, which is SelectedEntry + 11 while all entries fit.
-extern int SelectedEntry;
-extern int FirstShownEntry;
+extern thread_local constinit int SelectedEntry;
+extern thread_local constinit int FirstShownEntry;
 // The code the menu loop read last.
-extern std::uint8_t KeyCode;
+extern thread_local constinit std::uint8_t KeyCode;
 // Screen memory as it was when the display began.
-extern std::array<std::uint8_t, 4000> SavedScreen;
+extern thread_local constinit std::array<std::uint8_t, 4000> SavedScreen;
 // The name of the file to display: the first 13 cells of the bar's row, blanks included.
-extern std::string ViewName;
+extern thread_local std::string ViewName;
 
 // Sets the attribute of columns 1 to 80 of `row`; the characters stay.
 void HighlightRow(int row, std::uint8_t attribute);

@@ -1,5 +1,5 @@
 #pragma once
-// The picture of a piece as the viewer shows it (viewer_display.h), as a palette PNG.
+// The picture of a piece as the viewer shows it (piece_display.h), as a palette PNG.
 //
 // The screen at the prompt is the frame composer's picture at that moment. The whole piece is
 // every row it drew, however many: the rows as they scrolled off the top of the screen, then the
@@ -17,7 +17,7 @@
 #include <span>
 #include <string>
 
-#include "qorart/render/viewer_display.h"
+#include "qorart/render/piece_display.h"
 
 namespace qorart {
 

@@ -22,9 +22,7 @@
 
 #include "pc/host_interface.h"
 #include "pc/machine.h"
-#include "qorview/catalogue.h"
-#include "qorview/console.h"
-#include "qorview/menu_loop.h"
+#include "qorview/viewer.h"
 
 namespace {
 
@@ -76,12 +74,7 @@ class RealClockHost : public pc::Host {
 int RunViewer(RealClockHost& host) {
   pc::Pc machine(host, "qorview");
   try {
-    AttachConsole(machine);
-    StartConsole();
-    LoadCatalogue();
-    DrawMenuScreen();
-    RunViewerMenu();
-    ShowExitCredits();
+    Qorview(machine);
   } catch (const pc::ProgramEnd& end) {
     return end.exit_code;
   }

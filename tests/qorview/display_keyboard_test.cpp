@@ -15,9 +15,7 @@
 #include "pc/console/dos_output.h"
 #include "pc/dos_files.h"
 #include "pc/machine.h"
-#include "qorview/catalogue.h"
-#include "qorview/console.h"
-#include "qorview/menu_loop.h"
+#include "qorview/viewer.h"
 #include "tests/qorview/viewer_run.h"
 #include "tests/support/program_end.h"
 #include "tests/support/recording_host.h"
@@ -86,18 +84,12 @@ std::vector<Look> ByteByByte(pc::Vga& screen, const std::string& text, int stop_
   return looks;
 }
 
-// The viewer's catalogue and menu on `machine` in `directory`; the exit code, or -1 when the menu
-// returned.
+// The viewer on `machine` in `directory`; the exit code, or -1 when it ended of its own accord
+// (Esc on the menu).
 int RunMenu(pc::Pc& machine, const std::filesystem::path& directory) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(directory);
-  const int exit_code = ExitCodeOf([&] {
-    AttachConsole(machine);
-    StartConsole();
-    LoadCatalogue();
-    DrawMenuScreen();
-    RunViewerMenu();
-  });
+  const int exit_code = ExitCodeOf([&] { Qorview(machine); });
   std::filesystem::current_path(before);
   return exit_code;
 }
