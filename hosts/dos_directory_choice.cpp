@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "pc/archive_directory.h"
@@ -100,6 +101,18 @@ DirectoryChoice ChooseDosDirectory(const std::vector<std::string>& paths) {
   }
   AddCatalogue(choice);
   return choice;
+}
+
+std::string StartAnewOver(const char* name, const std::vector<std::string>& paths) {
+  std::vector<std::string> words = {name, "--"};
+  words.insert(words.end(), paths.begin(), paths.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::execv("/proc/self/exe", argv.data());
+  return std::string("cannot start anew: ") + std::strerror(errno);
 }
 
 }  // namespace pc

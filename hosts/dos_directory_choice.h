@@ -26,4 +26,9 @@ struct DirectoryChoice {
 
 DirectoryChoice ChooseDosDirectory(const std::vector<std::string>& paths);
 
+// Replaces this process with a fresh start of the program `name` over `paths` (the same
+// executable, settings and environment): how a host starts the program anew over what the user
+// dropped on it, with none of the old run's state. Returns only when that fails, with why.
+std::string StartAnewOver(const char* name, const std::vector<std::string>& paths);
+
 }  // namespace pc

@@ -25,6 +25,9 @@
 //   the end         Finish closes the window and writes to standard output the text screen the
 //                   program left, or after a stop or a failure its console lines alone
 //                   (screen_echo.h).
+//   a drop         a folder, a pack or files dropped on the viewer's window start it anew over
+//                  them (a fresh process, dos_directory_choice.h); what cannot be opened is a
+//                  note in the title, and the program goes on.
 //   looking back   the mouse wheel and Shift+PgUp/PgDn/Home/End move a view over the text
 //                  history (history_view.h); the picture is then that view's, the title says
 //                  "looking back, rows A-B of N", and the first other key returns to the live
@@ -54,6 +57,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "hosts/common/history_view.h"
@@ -64,6 +68,7 @@
 #include "hosts/common/retrace_gate.h"
 #include "hosts/common/screen_echo.h"
 #include "hosts/common/setting_keys.h"
+#include "hosts/dos_directory_choice.h"
 #include "hosts/run.h"
 #include "hosts/window/renderer_choice.h"
 #include "hosts/window/screenshot_places.h"
@@ -179,8 +184,10 @@ std::string ScreenshotPath(const std::filesystem::path& directory) {
 
 class WindowHost final : public LiveHost {
  public:
-  explicit WindowHost(std::string program_name)
-      : LiveHost(kPeekIntervalUs), program_name_(std::move(program_name)) {}
+  WindowHost(std::string program_name, bool takes_drops)
+      : LiveHost(kPeekIntervalUs),
+        program_name_(std::move(program_name)),
+        takes_drops_(takes_drops) {}
   ~WindowHost() override { CloseWindow(); }
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -197,6 +204,9 @@ class WindowHost final : public LiveHost {
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& event);
   void HandleTextInput(const char* text);
+  // A folder, a pack or files dropped on the window: the program starts anew over them.
+  void HandleDrop(const SDL_DropEvent& event);
+  void StartAnewOverDrop();
   void Deliver(KeyStroke key);
   // The host's service: the events that came, a fresh picture when the screen changed.
   void Service() override;
@@ -222,6 +232,9 @@ class WindowHost final : public LiveHost {
   GraphicsSigns ReadGraphicsSigns() const;
 
   std::string program_name_;
+  bool takes_drops_;                  // the program may start over other paths (the viewer)
+  std::vector<std::string> dropped_;  // the paths of a drop still coming
+  bool is_drop_open_ = false;         // between a drop's beginning and its end
   bool is_sdl_up_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -424,6 +437,12 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       HandleTextInput(event.text.text);
       break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+      HandleDrop(event.drop);
+      break;
     case SDL_MOUSEWHEEL: {
       // Up (away from the user) looks back; "flipped" wheels report the other sign.
       int notches = event.wheel.y;
@@ -437,6 +456,39 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+void WindowHost::HandleDrop(const SDL_DropEvent& event) {
+  if (event.type == SDL_DROPFILE && event.file != nullptr) dropped_.emplace_back(event.file);
+  if (event.file != nullptr) SDL_free(event.file);
+  if (event.type == SDL_DROPBEGIN) {
+    dropped_.clear();
+    is_drop_open_ = true;
+  } else if (event.type == SDL_DROPCOMPLETE || (event.type == SDL_DROPFILE && !is_drop_open_)) {
+    // A drop of many files ends with its completion; a lone file may come without one.
+    is_drop_open_ = false;
+    StartAnewOverDrop();
+  }
+}
+
+void WindowHost::StartAnewOverDrop() {
+  std::vector<std::string> paths = std::exchange(dropped_, {});
+  if (paths.empty()) return;
+  if (!takes_drops_) {
+    SetTitleNote("starts only where it was started");
+    return;
+  }
+  // The paths are looked at before the window goes: what cannot be opened stays a note, and the
+  // program goes on where it was.
+  if (DirectoryChoice choice = ChooseDosDirectory(paths); !choice.directory) {
+    std::fprintf(stderr, "%s: %s\n", program_name_.c_str(), choice.error.c_str());
+    SetTitleNote(choice.error);
+    return;
+  }
+  CloseWindow();
+  const std::string error = StartAnewOver(program_name_.c_str(), paths);
+  FailureDetail(error);
+  throw ProgramEnd{1};
 }
 
 void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
@@ -673,7 +725,7 @@ void WindowHost::CloseWindow() {
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(const ProgramInfo& info, std::string& error) {
-  auto host = std::make_unique<WindowHost>(info.name);
+  auto host = std::make_unique<WindowHost>(info.name, info.takes_directory);
   if (!host->Open(error)) return nullptr;
   return host;
 }

@@ -257,6 +257,41 @@ constexpr const char* kDirectDescription =
     "\tsetab=\\E[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm,\n"
     "\tuse=tmux-256color,\n";
 
+// A pack named on the command line: its description first, a long name under its alias, the
+// files shown from the pack as from a folder.
+TEST(TerminalRun, TheViewerOverAPackListsAndShowsItsFiles) {
+  REQUIRE_TMUX();
+  Scratch scratch;
+  fs::create_directories(scratch.directory() / "src");
+  qor_test::WriteFile(scratch.directory() / "src" / "FILE_ID.DIZ", "A pack of the tests\r\n");
+  qor_test::WriteFile(scratch.directory() / "src" / "a long box.ans",
+                      "\xda\xc4\xc4\xbf\r\n\xc0\xc4\xc4\xd9\r\n");
+  ASSERT_TRUE(RunTool({"sh", "-c",
+                       "cd '" + (scratch.directory() / "src").string() +
+                           "' && zip -q ../art.zip FILE_ID.DIZ 'a long box.ans'"}));
+  scratch.Write("pack.sh", "#!/bin/sh\nexec env -u DISPLAY -u WAYLAND_DISPLAY -u QOR_HOST '" +
+                               std::string(QORVIEW_BINARY) + "' art.zip\n");
+  fs::permissions(scratch.directory() / "pack.sh", fs::perms::owner_all);
+  TmuxTerminal terminal(80, 51, scratch.directory(), kEnvironment);
+  ASSERT_TRUE(terminal.is_running());
+  terminal.Type(RunCommand("pack.sh"));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "FILENAME.EXT"); }))
+      << Joined(terminal.Screen());
+  std::vector<std::string> screen = terminal.Screen();
+  EXPECT_EQ(Line(screen, 11), "FILE_ID.DIZ       FILE_ID.DIZ");
+  EXPECT_EQ(Line(screen, 12), "ALONGB~1.ANS      a long box.ans");
+  terminal.Press("Down");
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "┌──┐") && Shows(s, kPrompt); }))
+      << Joined(terminal.Screen());
+  EXPECT_EQ(Line(terminal.Screen(), 1), "└──┘");
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "FILENAME.EXT"); }));
+  terminal.Press("Escape");
+  ExpectRunEnded(scratch, "exit=0\n");
+}
+
 TEST(TerminalRun, ColoursAtEachDepthTheTerminalOffers) {
   REQUIRE_TMUX();
   struct Row {

@@ -401,6 +401,75 @@ class WindowXvfbTest : public testing::Test {
     return title;
   }
 
+  // Drops `paths` on the window as a file manager does, by the drag-and-drop protocol of X
+  // (XDND): the drag enters, moves over the window, is accepted and dropped, the list of files
+  // is handed over when the window asks for it, and the window says it is done. False when the
+  // window never took it.
+  bool Drop(const std::vector<fs::path>& paths) {
+    auto atom = [&](const char* name) { return XInternAtom(display_, name, False); };
+    const Atom uri_list = atom("text/uri-list");
+    const Atom selection = atom("XdndSelection");
+    const Window source =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display_, selection, source, CurrentTime);
+    auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = window_;
+      e.xclient.message_type = atom(type);
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = static_cast<long>(source);
+      e.xclient.data.l[1] = l1;
+      e.xclient.data.l[2] = l2;
+      e.xclient.data.l[3] = l3;
+      e.xclient.data.l[4] = l4;
+      XSendEvent(display_, window_, False, NoEventMask, &e);
+      XFlush(display_);
+    };
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 50, 50, &x, &y, &child);
+    send("XdndEnter", 5L << 24, static_cast<long>(uri_list), 0, 0);
+    send("XdndPosition", 0, (static_cast<long>(x) << 16) | y, CurrentTime,
+         static_cast<long>(atom("XdndActionCopy")));
+    std::string list;
+    for (const fs::path& p : paths) list += "file://" + p.string() + "\r\n";
+    bool is_dropped = false, is_finished = false;
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (!is_finished && std::chrono::steady_clock::now() < end && demo_->is_running()) {
+      if (XPending(display_) == 0) {
+        Sleep(10);
+        continue;
+      }
+      XEvent e;
+      XNextEvent(display_, &e);
+      if (e.type == ClientMessage && e.xclient.message_type == atom("XdndStatus") && !is_dropped) {
+        if ((e.xclient.data.l[1] & 1) == 0) break;  // refused
+        send("XdndDrop", 0, CurrentTime, 0, 0);
+        is_dropped = true;
+      } else if (e.type == ClientMessage && e.xclient.message_type == atom("XdndFinished")) {
+        is_finished = true;
+      } else if (e.type == SelectionRequest) {
+        const XSelectionRequestEvent& r = e.xselectionrequest;
+        XChangeProperty(display_, r.requestor, r.property, uri_list, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(list.data()),
+                        static_cast<int>(list.size()));
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = r.requestor;
+        reply.xselection.selection = r.selection;
+        reply.xselection.target = r.target;
+        reply.xselection.property = r.property;
+        reply.xselection.time = r.time;
+        XSendEvent(display_, r.requestor, False, NoEventMask, &reply);
+        XFlush(display_);
+      }
+    }
+    // The source window stays until the display is closed: a window that answers a drag's
+    // source late must still find it.
+    return is_finished;
+  }
+
   static std::vector<fs::path> Pngs(const fs::path& dir) {
     std::vector<fs::path> found;
     std::error_code ec;
@@ -772,6 +841,51 @@ TEST_F(WindowXvfbTest, TheSettingKeysStepTheModemSpeedFinishADisplayAndSwitchIce
   EXPECT_TRUE(WaitForMiddle([](Pixel p) { return p.is_black(); }));  // the menu
   ASSERT_TRUE(Type("Escape"));
   EXPECT_EQ(demo_->Wait(kDeadline), 0);
+}
+
+TEST_F(WindowXvfbTest, APackDroppedOnTheViewerStartsItAnewOverThePack) {
+  auto zip = FindProgram("zip");
+  if (!FindProgram("xdotool") || !zip) GTEST_SKIP() << "xdotool or zip is not installed";
+  // Where it starts: a folder whose one piece is a row of red blocks.
+  const fs::path folder = dir_ / "folder";
+  fs::create_directories(folder);
+  std::ofstream(folder / "CONFIG.DAT", std::ios::binary) << "RED.ANS\r\n\r\n";
+  std::ofstream(folder / "RED.ANS", std::ios::binary) << "\x1b[0;31m" << std::string(80, '\xDB');
+  // What is dropped: a pack without a catalogue whose FILE_ID.DIZ is a row of blue blocks.
+  const fs::path source = dir_ / "pack";
+  fs::create_directories(source);
+  std::ofstream(source / "FILE_ID.DIZ", std::ios::binary)
+      << "\x1b[0;34m" << std::string(80, '\xDB');
+  std::ofstream(source / "a long name.ans", std::ios::binary) << "long\r\n";
+  const std::string command =
+      "cd '" + source.string() + "' && " + *zip + " -q ../pack.zip FILE_ID.DIZ 'a long name.ans'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  auto top_row = [&] {
+    Grab g = GrabWindow();
+    return g.empty() ? Pixel{-1, -1, -1} : g.at(g.width / 2, g.height / 50);
+  };
+  auto is_red = [](Pixel p) { return p.r == 170 && p.g == 0 && p.b == 0; };
+  auto is_blue = [](Pixel p) { return p.r == 0 && p.g == 0 && p.b == 170; };
+
+  ASSERT_NO_FATAL_FAILURE(Start({QORVIEW_BINARY}, folder));
+  ASSERT_TRUE(Type("Return"));
+  ASSERT_TRUE(WaitForPicture([&] { return is_red(top_row()); })) << "no display";
+
+  // Dropped while the red piece is shown: the same process starts anew, in a window of its own
+  // (the server may give it the old one's number), at its menu.
+  ASSERT_TRUE(Drop({dir_ / "pack.zip"})) << demo_->err();
+  EXPECT_TRUE(WaitForPicture([&] {
+    window_ = FindWindow();
+    const Pixel top = top_row();
+    return window_ != 0 && top.r >= 0 && !is_red(top);
+  })) << demo_->err();
+  EXPECT_TRUE(demo_->is_running()) << demo_->err();
+  // Its first entry is the pack's description.
+  ASSERT_TRUE(Type("Return"));
+  EXPECT_TRUE(WaitForPicture([&] { return is_blue(top_row()); })) << demo_->err();
+  ASSERT_TRUE(Type("space Escape"));
+  EXPECT_EQ(demo_->Wait(kDeadline), 0) << demo_->err();
 }
 
 TEST_F(WindowXvfbTest, ACatalogueThatNeverEndsIsLeftWithASignalAndAPipeIsRefusedAtOnce) {
