@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake pkg-config libsdl2-dev libncurses-dev libpng-dev zlib1g-dev
           libarchive-dev zip 7zip lhasa
           libsixel-dev googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-          xvfb xauth xdotool tmux xterm x11-utils ncurses-term mandoc
+          xvfb xauth xdotool tmux xterm kitty x11-utils ncurses-term mandoc
           clang clang-format libclang-rt-14-dev
           man-db desktop-file-utils appstream
           ansilove)

@@ -72,12 +72,14 @@ void TerminalGraphics::Show(const Image& frame, const PicturePlacement& placemen
                    first + (end - first + kSixelRows - 1) / kSixelRows * kSixelRows);
     AppendCursorTo(placement.line + first / placement.cell_height, placement.column, picture_);
     if (!sixel_.Encode(enlarged_, first, end, picture_)) return;
-  } else if (is_whole) {
-    picture_ += KittyClear();
-    AppendCursorTo(placement.line, placement.column, picture_);
-    KittyPlace(enlarged_, picture_);
   } else {
-    KittyReplaceRows(enlarged_, first, end, picture_);
+    // The new image over the old, then the old away.
+    const int old_image = kitty_image_;
+    kitty_image_ = old_image == 1 ? 2 : 1;
+    if (is_whole) picture_ += KittyClear();
+    AppendCursorTo(placement.line, placement.column, picture_);
+    KittyPlace(enlarged_, kitty_image_, picture_);
+    if (!is_whole) KittyDelete(old_image, picture_);
   }
   picture_ +=
       "\x1b"

@@ -10,9 +10,9 @@
 // the host composes the newest, so the picture never falls behind by more than one. A terminal
 // that gives no reply within a second is taken to have had the picture.
 //
-// Of a frame that follows the one on the terminal at the same size and place, only the band of
-// rows between the first and the last changed goes out (sixel: from the top of the cell row it
-// begins in); anything else is sent whole.
+// Of a frame that follows the one on the terminal at the same size and place, sixel sends only the
+// band of rows between the first and the last changed, from the top of the cell row it begins in;
+// kitty graphics replace the image (terminal_picture.h says why). Anything else goes out whole.
 
 #include <cstdint>
 #include <string>
@@ -78,6 +78,7 @@ class TerminalGraphics {
   std::string queued_;
   std::size_t queued_at_ = 0;
   std::string picture_;
+  int kitty_image_ = 2;  // the kitty image on the terminal, 1 or 2
   bool is_reply_awaited_ = false;
   std::uint64_t sent_at_us_ = 0;
   bool has_sent_ = false;

@@ -15,7 +15,6 @@ namespace pc {
 namespace {
 
 constexpr std::size_t kKittyChunk = 4096;  // base64 bytes per command, as the protocol asks
-constexpr int kKittyImage = 1;
 
 int CeilDiv(int a, int b) {
   return (a + b - 1) / b;
@@ -171,18 +170,13 @@ bool SixelEncoder::Encode(const Image& picture, int first, int end, std::string&
   return SIXEL_SUCCEEDED(status);
 }
 
-void KittyPlace(const Image& picture, std::string& out) {
-  KittyCommands("a=T,i=" + std::to_string(kKittyImage) + ",p=1,C=1", picture.rgb.data(),
-                picture.width, picture.height, out);
+void KittyPlace(const Image& picture, int image, std::string& out) {
+  KittyCommands("a=T,i=" + std::to_string(image) + ",p=1,C=1", picture.rgb.data(), picture.width,
+                picture.height, out);
 }
 
-void KittyReplaceRows(const Image& picture, int first, int end, std::string& out) {
-  if (end <= first) return;
-  // Frame 1 is the image itself; its rows from `first` are written over in place.
-  KittyCommands("a=f,i=" + std::to_string(kKittyImage) + ",r=1,x=0,y=" + std::to_string(first),
-                picture.rgb.data() + static_cast<std::size_t>(first) * picture.width * 3,
-                picture.width, end - first, out);
-  out += "\x1b_Ga=a,i=" + std::to_string(kKittyImage) + ",c=1,q=2\x1b\\";
+void KittyDelete(int image, std::string& out) {
+  out += "\x1b_Ga=d,d=I,i=" + std::to_string(image) + ",q=2\x1b\\";
 }
 
 std::string_view KittyClear() {

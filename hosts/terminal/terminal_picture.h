@@ -16,9 +16,11 @@
 // cell row where it starts, so a band starts on a cell's top pixel row.
 //
 // Kitty graphics. The frame's RGB bytes compressed with zlib and sent in base64 chunks of 4096
-// bytes. The first picture is transmitted and placed (image 1, placement 1) without moving the
-// cursor; a changed band replaces those rows of the image's frame in place, and the image is
-// shown again.
+// bytes, placed without moving the cursor. A changed frame is sent whole as the other of two
+// images, placed over the one shown, which is then deleted: no moment shows neither. (Replacing
+// rows of an image's frame in place, which the protocol has, did not come out right in kitty when
+// the rows came in chunks, so every change is a replaced image; zlib makes the unchanged rows
+// cheap.)
 
 #include <cstdint>
 #include <string>
@@ -84,12 +86,11 @@ class SixelEncoder {
   std::vector<std::uint8_t> palette_;
 };
 
-// The kitty graphics commands for the whole `picture` placed at the cursor (image 1, placement
-// 1, the cursor left where it is), appended to `out`.
-void KittyPlace(const Image& picture, std::string& out);
-// The commands that replace rows [first, end) of the image placed by KittyPlace with those of
-// `picture` and show it again.
-void KittyReplaceRows(const Image& picture, int first, int end, std::string& out);
+// The kitty graphics commands for the whole `picture` as image `image`, placed at the cursor
+// (placement 1, the cursor left where it is), appended to `out`.
+void KittyPlace(const Image& picture, int image, std::string& out);
+// The command that takes image `image` off the screen and out of the terminal's memory.
+void KittyDelete(int image, std::string& out);
 // Takes every kitty picture off the screen.
 std::string_view KittyClear();
 

@@ -183,11 +183,18 @@ void TerminalCanvas::Kitty(std::string_view body) {
   const auto command = Keys(kitty_keys_);
   const std::string action = command.contains("a") ? command.at("a") : "t";
   if (action == "d") {
-    has_placement_ = false;
+    const std::string what = command.contains("d") ? command.at("d") : "a";
+    if (what == "A" || what == "a") {
+      images_.clear();
+    } else if (what == "I" || what == "i") {
+      images_.erase(Number(command, "i"));
+    } else {
+      error_ = "a kitty deletion the reader does not know: d=" + what;
+    }
     return;
   }
-  if (action == "a" || action == "q") return;
-  if (action != "T" && action != "f") {
+  if (action == "q") return;
+  if (action != "T") {
     error_ = "a kitty action the reader does not know: " + action;
     return;
   }
@@ -207,36 +214,53 @@ void TerminalCanvas::Kitty(std::string_view body) {
     error_ = "a kitty payload that does not inflate to s x v x 3 bytes";
     return;
   }
-  if (action == "T") {
-    kitty_ = pc::Image{width, height, std::move(rgb)};
-    has_placement_ = true;
-    placement_line_ = line_;
-    placement_column_ = column_;
-    return;
+  images_[Number(command, "i")] =
+      Placement{pc::Image{width, height, std::move(rgb)}, line_, column_, ++placed_};
+}
+
+const TerminalCanvas::Placement* TerminalCanvas::Top() const {
+  const Placement* top = nullptr;
+  for (const auto& [id, placement] : images_) {
+    if (top == nullptr || placement.order > top->order) top = &placement;
   }
-  const int x = Number(command, "x"), y = Number(command, "y");
-  if (Number(command, "r") != 1 || x != 0 || width != kitty_.width || y + height > kitty_.height) {
-    error_ = "a kitty frame edit other than whole rows of frame 1";
-    return;
-  }
-  std::copy(rgb.begin(), rgb.end(),
-            kitty_.rgb.begin() + static_cast<std::ptrdiff_t>(y) * width * 3);
+  return top;
+}
+
+const pc::Image& TerminalCanvas::Placed() const {
+  static const pc::Image kNone;
+  const Placement* top = Top();
+  return top != nullptr ? top->image : kNone;
+}
+
+int TerminalCanvas::placement_line() const {
+  const Placement* top = Top();
+  return top != nullptr ? top->line : -1;
+}
+
+int TerminalCanvas::placement_column() const {
+  const Placement* top = Top();
+  return top != nullptr ? top->column : -1;
 }
 
 pc::Image TerminalCanvas::Pixels(int x, int y, int width, int height) const {
   pc::Image out{width, height,
                 std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
-  const int kitty_left = placement_column_ * cell_width_,
-            kitty_top = placement_line_ * cell_height_;
+  std::vector<const Placement*> order;
+  for (const auto& [id, placement] : images_) order.push_back(&placement);
+  std::sort(order.begin(), order.end(),
+            [](const Placement* a, const Placement* b) { return a->order < b->order; });
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
       const int sx = x + column, sy = y + row;
       const std::uint8_t* from = nullptr;
-      if (has_placement_ && sx >= kitty_left && sx < kitty_left + kitty_.width && sy >= kitty_top &&
-          sy < kitty_top + kitty_.height) {
-        from = &kitty_.rgb[((sy - kitty_top) * kitty_.width + sx - kitty_left) * 3];
-      } else if (sx >= 0 && sy >= 0 && sx < screen_.width && sy < screen_.height) {
+      if (sx >= 0 && sy >= 0 && sx < screen_.width && sy < screen_.height) {
         from = &screen_.rgb[(sy * screen_.width + sx) * 3];
+      }
+      for (const Placement* p : order) {
+        const int left = p->column * cell_width_, top = p->line * cell_height_;
+        if (sx >= left && sx < left + p->image.width && sy >= top && sy < top + p->image.height) {
+          from = &p->image.rgb[((sy - top) * p->image.width + sx - left) * 3];
+        }
       }
       if (from != nullptr) std::memcpy(&out.rgb[(row * width + column) * 3], from, 3);
     }

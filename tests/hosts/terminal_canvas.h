@@ -1,12 +1,13 @@
 #pragma once
 // What a terminal that shows pictures would show of the bytes a program sent it, as pixels: sixel
 // pictures decoded (libsixel's decoder) and painted where the cursor stood, kitty graphics
-// decoded by the small reader of the protocol here (chunks, base64, zlib, RGB; an image
-// transmitted and placed, the rows of its frame replaced, the placements deleted) and laid over
-// them. Text is not drawn: the cells stay as the pictures left them. Anything the reader does
+// decoded by the small reader of the protocol here (chunks, base64, zlib, RGB; images
+// transmitted and placed, deleted one by one or all at once) and laid over them, the last placed
+// on top. Text is not drawn: the cells stay as the pictures left them. Anything the reader does
 // not know of the protocol is an error, for a test to report.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -24,11 +25,11 @@ class TerminalCanvas {
   // The screen's pixels in the rectangle given, kitty's placement over the sixel pictures.
   pc::Image Pixels(int x, int y, int width, int height) const;
 
-  // The kitty image placed, and where.
-  bool has_placement() const { return has_placement_; }
-  const pc::Image& Placed() const { return kitty_; }
-  int placement_line() const { return placement_line_; }
-  int placement_column() const { return placement_column_; }
+  // The kitty images placed, and the one on top with where it is.
+  int placements() const { return static_cast<int>(images_.size()); }
+  const pc::Image& Placed() const;
+  int placement_line() const;
+  int placement_column() const;
 
   int sixel_pictures() const { return sixel_pictures_; }
   int kitty_commands() const { return kitty_commands_; }
@@ -48,9 +49,14 @@ class TerminalCanvas {
   std::string kitty_keys_;
   std::string kitty_payload_;
   bool is_kitty_partial_ = false;
-  pc::Image kitty_;
-  bool has_placement_ = false;
-  int placement_line_ = 0, placement_column_ = 0;
+  struct Placement {
+    pc::Image image;
+    int line = 0, column = 0;
+    int order = 0;
+  };
+  std::map<int, Placement> images_;  // by image id
+  int placed_ = 0;
+  const Placement* Top() const;
   int sixel_pictures_ = 0;
   int kitty_commands_ = 0;
   std::string error_;

@@ -198,29 +198,33 @@ TEST(TerminalPicture, SixelCarriesTheExactPaletteAndEveryPixel) {
   EXPECT_FALSE(encoder.Encode(Pattern(3 * 257, 1, 257), 0, 1, bytes)) << "257 colours";
 }
 
-TEST(TerminalPicture, KittyPlacesThePictureAndReplacesABand) {
+TEST(TerminalPicture, KittyPlacesANewImageOverTheOldAndDeletesIt) {
   const Image first = Pattern(100, 60, 16);
   Image second = first;
   for (int y = 20; y < 31; ++y) {
     for (int x = 0; x < 100; ++x) second.rgb[(y * 100 + x) * 3 + 1] = 200;
   }
   std::string bytes = "\x1b[3;5H";
-  KittyPlace(first, bytes);
+  KittyPlace(first, 1, bytes);
   terminal_test::TerminalCanvas screen(80, 30, 8, 16);
   screen.Feed(bytes);
   ASSERT_TRUE(screen.error().empty()) << screen.error();
   EXPECT_EQ(screen.Placed(), first);
   EXPECT_EQ(screen.placement_column(), 4);
   EXPECT_EQ(screen.placement_line(), 2);
-  bytes.clear();
-  KittyReplaceRows(second, 20, 31, bytes);
-  // Large pictures go in chunks of 4096 base64 bytes at most.
-  EXPECT_LE(bytes.find("\x1b\\"), 4096u + 100u);
+  // 18,000 bytes of RGB: more than one chunk of 4096 base64 bytes, each within the bound.
+  for (std::size_t at = 0; (at = bytes.find("\x1b_G", at)) != std::string::npos; ++at) {
+    EXPECT_LE(bytes.find("\x1b\\", at) - bytes.find(';', at), 4096u + 1u);
+  }
+  bytes = "\x1b[3;5H";
+  KittyPlace(second, 2, bytes);
+  KittyDelete(1, bytes);
   screen.Feed(bytes);
   ASSERT_TRUE(screen.error().empty()) << screen.error();
+  EXPECT_EQ(screen.placements(), 1);
   EXPECT_EQ(screen.Placed(), second);
   screen.Feed(std::string(KittyClear()));
-  EXPECT_FALSE(screen.has_placement());
+  EXPECT_EQ(screen.placements(), 0);
 }
 
 TEST(TerminalPicture, Base64AsTheStandardHasIt) {

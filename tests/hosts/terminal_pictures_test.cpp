@@ -55,18 +55,19 @@ int WorstDifference(const pc::Image& a, const pc::Image& b) {
 struct Kind {
   const char* name;
   PtyAnswers answers;
-  int tolerance;  // sixel colours are percentages
+  int tolerance;     // sixel colours are percentages
+  bool sends_bands;  // sixel sends the changed rows; kitty graphics a replaced image
 };
 
 Kind Sixel() {
   PtyAnswers a;
   a.device_attributes = "\x1b[?63;1;2;4;6;9;15;22c";
-  return {"sixel", a, 2};
+  return {"sixel", a, 2, true};
 }
 Kind Kitty() {
   PtyAnswers a;
   a.has_kitty_graphics = true;
-  return {"kitty", a, 0};
+  return {"kitty", a, 0, false};
 }
 
 // Whether the terminal shows `expected` enlarged where `placement` puts it.
@@ -129,13 +130,15 @@ TEST(TerminalPictures, TheViewersMenuAndAPieceAsTheCaptureHasThem) {
     EXPECT_TRUE(terminal.output().find("FILENAME.EXT") == std::string::npos)
         << "the menu went as a picture, not as text";
     const std::size_t menu_bytes = terminal.output().size();
-    // The bar moves down: a band of two rows of text goes out, not the whole frame again.
+    // The bar moves down: in sixel a band of two rows of text goes out, not the whole frame.
     terminal.Type(kDownKey);
     EXPECT_TRUE(
         terminal.WaitFor([&] { return Shows(terminal, placement, menu_down, kind.tolerance); }));
     const std::size_t band_bytes = terminal.output().size() - menu_bytes;
-    EXPECT_LT(band_bytes * 4, menu_bytes)
-        << band_bytes << " bytes for the band, " << menu_bytes << " for the menu";
+    if (kind.sends_bands) {
+      EXPECT_LT(band_bytes * 4, menu_bytes)
+          << band_bytes << " bytes for the band, " << menu_bytes << " for the menu";
+    }
     terminal.Type(kDownKey + "\r");
     EXPECT_TRUE(terminal.WaitFor([&] { return Shows(terminal, placement, piece, kind.tolerance); }))
         << terminal.canvas().error();
