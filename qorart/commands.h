@@ -14,6 +14,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 int CatalogueCommand(const std::vector<std::string>& args);
+// Exit 0 when DOS shows every file as meant, 1 when one differs or could not be read.
+int CheckCommand(const std::vector<std::string>& args);
 int InfoCommand(const std::vector<std::string>& args);
 int RenderCommand(const std::vector<std::string>& args);
 

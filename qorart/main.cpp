@@ -13,6 +13,7 @@ constexpr const char* kHelp =
     "usage: qorart catalogue [DIR] [--force]\n"
     "       qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf]\n"
     "       qorart info FILE...\n"
+    "       qorart check [--json] FILE|DIR|PACK...\n"
     "       qorart --help | --version\n"
     "\n"
     "  catalogue   write DIR/CONFIG.DAT (default: the current directory) listing the art files\n"
@@ -24,8 +25,13 @@ constexpr const char* kHelp =
     "              --whole       the whole piece as it scrolled by, without the prompt\n"
     "              --lf-as-crlf  a bare LF line end as CR LF, as the author meant\n"
     "  info        print the SAUCE record of each FILE\n"
+    "  check       say, for each art file, what DOS shows differently from what its author\n"
+    "              meant (iCE colours, SAUCE width, font and flags, sequences the console\n"
+    "              driver does not act on, bare LF, TABs, coloured scroll fill, DOS names,\n"
+    "              other formats); --json for scripts; exit 1 when something differs\n"
     "\n"
-    "Exit status: 0 all done, 1 some file failed (each is named), 2 bad command line.\n"
+    "Exit status: 0 all done, 1 some file failed (each is named) or, for check, differs,\n"
+    "2 bad command line.\n"
     "See qorart(1).\n";
 
 }  // namespace
@@ -41,7 +47,8 @@ int UsageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return qorart::UsageError("a command is needed: catalogue, render or info");
+  if (args.empty())
+    return qorart::UsageError("a command is needed: catalogue, render, info or check");
   std::string command = args.front();
   args.erase(args.begin());
   if (command == "--help" || command == "-h") {
@@ -55,5 +62,6 @@ int main(int argc, char** argv) {
   if (command == "catalogue") return qorart::CatalogueCommand(args);
   if (command == "render") return qorart::RenderCommand(args);
   if (command == "info") return qorart::InfoCommand(args);
+  if (command == "check") return qorart::CheckCommand(args);
   return qorart::UsageError("unknown command '" + command + "'");
 }

@@ -92,6 +92,10 @@ class AnsiConsole {
   // coloured background runs on into the new row), or light grey on black whatever the colour.
   void set_black_scroll_fill(bool black) { black_scroll_fill_ = black; }
   bool is_scroll_fill_black() const { return black_scroll_fill_; }
+  // The rows scrolls have brought in, and those of them blanked with a background (or the blink
+  // bit, a bright background in iCE colours) that shows: a bar where an editor shows black.
+  std::uint64_t scrolled_in_rows() const { return scrolled_in_rows_; }
+  std::uint64_t coloured_fill_rows() const { return coloured_fill_rows_; }
   AnsiParser::State parser_state() const { return parser_.state(); }
 
   // The parser's actions (AnsiHandler), for the parser only.
@@ -193,6 +197,8 @@ class AnsiConsole {
   std::uint8_t attribute_ = kLoadAttribute;
   bool wrap_on_ = true;
   bool black_scroll_fill_ = false;
+  std::uint64_t scrolled_in_rows_ = 0;
+  std::uint64_t coloured_fill_rows_ = 0;
   std::uint8_t saved_column_ = 0;
   std::uint8_t saved_row_ = 0;
 };
@@ -279,7 +285,10 @@ inline void AnsiConsole::LineFeed(Screen& s, int column) {
   }
   // In text modes the driver moves the rows of the active page up in screen memory itself; the
   // page's block may lie elsewhere after it.
-  vga_.ScrollActivePageUp(black_scroll_fill_ ? kLoadAttribute : s.attribute);
+  const std::uint8_t fill = black_scroll_fill_ ? kLoadAttribute : s.attribute;
+  ++scrolled_in_rows_;
+  if ((fill & 0xF0) != 0) ++coloured_fill_rows_;
+  vga_.ScrollActivePageUp(fill);
   s.cells = vga_.ActivePageCells();
   MoveTo(s, column, s.rows - 1);
 }
