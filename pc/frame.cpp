@@ -167,6 +167,22 @@ void ComposeFrame(const Vga& vga, std::uint64_t frame, Image& out) {
   }
 }
 
+void ComposeFrame(const Vga& vga, std::uint64_t frame, RgbaImage& out) {
+  thread_local IndexedImage indexed;
+  ComposeIndexed(vga, frame, indexed);
+  std::array<std::uint32_t, 256> words{};
+  for (std::size_t i = 0; i < indexed.palette.size(); ++i) {
+    const Rgb8& c = indexed.palette[i];
+    const std::uint8_t bytes[4] = {c.red, c.green, c.blue, 255};
+    std::memcpy(&words[i], bytes, 4);
+  }
+  out.width = indexed.width;
+  out.height = indexed.height;
+  out.pixels.resize(indexed.dots.size());
+  std::uint32_t* p = out.pixels.data();
+  for (std::uint8_t number : indexed.dots) *p++ = words[number];
+}
+
 Image ComposeFrame(const Vga& vga, std::uint64_t frame) {
   Image image;
   ComposeFrame(vga, frame, image);

@@ -76,9 +76,20 @@ constexpr bool IsCharacterBlinkOn(std::uint64_t frame) {
   return (frame / 16) % 2 == 0;
 }
 
+// The same picture as a canvas takes it: one 32-bit word a pixel, its bytes red, green, blue and
+// 255 (opaque) in memory order.
+struct RgbaImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  bool operator==(const RgbaImage&) const = default;
+};
+
 // Composes the picture of `vga` at display frame `frame`.
 Image ComposeFrame(const Vga& vga, std::uint64_t frame);
 void ComposeFrame(const Vga& vga, std::uint64_t frame, Image& out);
+void ComposeFrame(const Vga& vga, std::uint64_t frame, RgbaImage& out);
 
 // A picture as colour numbers: one byte a dot, row after row, and the colour each number shows.
 // A text screen's numbers are its 16 text colours, mode 0x13's its 256 DAC entries.

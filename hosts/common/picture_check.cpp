@@ -6,7 +6,8 @@
 
 namespace pc {
 
-bool PictureCheck::Look(const Vga& vga, std::uint64_t frame) {
+template <class Picture>
+bool PictureCheckOf<Picture>::Look(const Vga& vga, std::uint64_t frame) {
   next_state_.Capture(vga, frame);
   const auto phase_frame = next_state_.NextPhaseChange(frame);
   phase_change_us_ = phase_frame ? Retrace::FrameStartUs(*phase_frame) : kNever;
@@ -17,5 +18,8 @@ bool PictureCheck::Look(const Vga& vga, std::uint64_t frame) {
   std::swap(shown_, composed_);
   return true;
 }
+
+template class PictureCheckOf<Image>;
+template class PictureCheckOf<RgbaImage>;
 
 }  // namespace pc

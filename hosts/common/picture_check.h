@@ -12,7 +12,10 @@
 
 namespace pc {
 
-class PictureCheck {
+// `Picture` is the frame as the host presents it: an Image (RGB) or an RgbaImage, each composed by
+// its ComposeFrame.
+template <class Picture>
+class PictureCheckOf {
  public:
   static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
@@ -24,14 +27,18 @@ class PictureCheck {
   // When the picture may next change by time alone (a blink phase that shows), or kNever.
   std::uint64_t phase_change_us() const { return phase_change_us_; }
 
-  const Image& shown() const { return shown_; }
+  const Picture& shown() const { return shown_; }
 
  private:
   PictureState state_;
   PictureState next_state_;
-  Image shown_;
-  Image composed_;
+  Picture shown_;
+  Picture composed_;
   std::uint64_t phase_change_us_ = kNever;
 };
+
+extern template class PictureCheckOf<Image>;
+extern template class PictureCheckOf<RgbaImage>;
+using PictureCheck = PictureCheckOf<Image>;
 
 }  // namespace pc

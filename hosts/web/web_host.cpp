@@ -11,8 +11,10 @@
 //                   a turn at least every kTurnIntervalUs.
 //   picture         at most once per emulated retrace (70.086 Hz on the page's monotonic clock)
 //                   the host takes the frame composer's inputs (picture_state.h); when they differ
-//                   it composes the frame (ComposeFrame, the one composer) and hands it to the
-//                   page if it differs from the one shown. Nothing changed, nothing drawn.
+//                   it composes the frame (ComposeFrame, the one composer, as the canvas's
+//                   RGBA words) and hands it to the page if it differs from the one shown; the
+//                   page draws the newest at the browser's next frame, so fast output costs no
+//                   more drawing than the screen shows. Nothing changed, nothing drawn.
 //   sleeping        until the deadline, the retrace that owes a picture or the next blink change,
 //                   whichever is first; a key or the page's stop wakes it early. With nothing due
 //                   the promise has no timer at all, so a program waiting for a key costs the
@@ -78,10 +80,11 @@ EM_JS(int, QorPageTakeWheel, (), { return Module.qorPage.takeWheel(); });
 EM_JS(void, QorPageViewNote, (const char* note), { Module.qorPage.viewNote(UTF8ToString(note)); });
 EM_JS(int, QorPageIsStopWanted, (), { return Module.qorPage.isStopWanted() ? 1 : 0; });
 EM_JS(void, QorPageKeyWanted, (), { Module.qorPage.keyWanted(); });
-// A frame of `width` x `height` RGBA pixels to show.
-EM_JS(void, QorPageShowFrame, (const std::uint8_t* rgba, int width, int height),
-      { Module.qorPage.showFrame(HEAPU8.slice(rgba, rgba + width * height * 4), width, height); });
-EM_JS(void, QorPageSaveScreen, (const std::uint8_t* rgba, int width, int height, const char* name),
+// A frame of `width` x `height` RGBA pixels to show. The page reads them where they are, in the
+// program's memory, when it draws: they stay until the next frame is handed over.
+EM_JS(void, QorPageShowFrame, (const std::uint32_t* rgba, int width, int height),
+      { Module.qorPage.showFrame(Module, rgba, width, height); });
+EM_JS(void, QorPageSaveScreen, (const std::uint32_t* rgba, int width, int height, const char* name),
       {
         Module.qorPage.saveScreen(HEAPU8.slice(rgba, rgba + width * height * 4), width, height,
                                   UTF8ToString(name));
@@ -109,17 +112,6 @@ std::string ScreenshotName() {
   char stamp[40];
   std::strftime(stamp, sizeof stamp, "qor-%Y%m%d-%H%M%S.png", &local);
   return stamp;
-}
-
-void ToRgba(const Image& image, std::vector<std::uint8_t>& rgba) {
-  const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
-  rgba.resize(pixels * 4);
-  for (std::size_t i = 0; i < pixels; ++i) {
-    rgba[4 * i] = image.rgb[3 * i];
-    rgba[4 * i + 1] = image.rgb[3 * i + 1];
-    rgba[4 * i + 2] = image.rgb[3 * i + 2];
-    rgba[4 * i + 3] = 255;
-  }
 }
 
 class WebHost final : public LiveHost {
@@ -232,9 +224,8 @@ class WebHost final : public LiveHost {
     const Vga& vga = history_view_.Shown(pc_->vga());
     ShowViewNote();
     if (!picture_.Look(vga, *frame)) return;
-    const Image& shown = picture_.shown();
-    ToRgba(shown, rgba_);
-    QorPageShowFrame(rgba_.data(), shown.width, shown.height);
+    const RgbaImage& shown = picture_.shown();
+    QorPageShowFrame(shown.pixels.data(), shown.width, shown.height);
   }
 
   void AfterHistoryMove() {
@@ -258,17 +249,15 @@ class WebHost final : public LiveHost {
   }
 
   void SaveScreen() {
-    const Image image = ComposeFrame(pc_->vga(), Retrace::FrameAt(now_us()));
-    std::vector<std::uint8_t> rgba;
-    ToRgba(image, rgba);
+    RgbaImage image;
+    ComposeFrame(pc_->vga(), Retrace::FrameAt(now_us()), image);
     const std::string name = ScreenshotName();
-    QorPageSaveScreen(rgba.data(), image.width, image.height, name.c_str());
+    QorPageSaveScreen(image.pixels.data(), image.width, image.height, name.c_str());
   }
 
   std::uint64_t last_turn_us_ = 0;
   RetraceGate gate_;
-  PictureCheck picture_;
-  std::vector<std::uint8_t> rgba_;
+  PictureCheckOf<RgbaImage> picture_;
   HistoryView history_view_;
   std::string view_note_;
   HandBack hand_back_;

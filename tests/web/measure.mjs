@@ -1,14 +1,114 @@
 // Measures the page in headless Chromium (a benchmark, not a test): page load to the first
-// frame, the pacing of a 63-step fade on the real clock, the processor time of the page's process
-// while the viewer waits at its menu, and the size of what the page loads. Screenshots of the
-// page with each program go to the folder given.
-//   QOR_PAGE_DIR=... node tests/web/measure.mjs [SCREENSHOT_DIR]
+// frame beside a blank canvas page's, from the disk and from the kit's server; the viewer's
+// display of a 5 MB piece beside the native viewer's on the headless PC; the pacing of a 63-step
+// fade on the real clock; the processor time of the page's process while the viewer waits at its
+// menu; and the size of what the page loads, as stored and as the server sends it. Screenshots of
+// the page with each program go to the folder given.
+//   QOR_PAGE_DIR=... [QOR_QORVIEW=native qorview] node tests/web/measure.mjs [SCREENSHOT_DIR]
 
+import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import path from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import zlib from "node:zlib";
 
-import { closeBrowser, launchBrowser, openPage, pageState, waitForState } from "./page.mjs";
+import { closeBrowser, launchBrowser, openPage, pageState, scratchDir, waitForState } from "./page.mjs";
+
+const sourceDir = process.env.QOR_SOURCE_DIR || fileURLToPath(new URL("../..", import.meta.url));
+const pageDir = process.env.QOR_PAGE_DIR;
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kRounds = 5;
+
+// The kit's own server over the page's folder on a free port; resolves to its address.
+function startServer() {
+  const server = spawn(process.execPath, [path.join(sourceDir, "web", "serve.mjs"), pageDir, "0"]);
+  return new Promise((resolve, reject) => {
+    server.stdout.on("data", (chunk) => {
+      const found = String(chunk).match(/http:\/\/[0-9.:]+\//);
+      if (found) resolve({ server, url: found[0] });
+    });
+    server.on("exit", () => reject(new Error("the kit's server ended")));
+  });
+}
+
+// The bytes the server sends for `url` to a browser that takes compressed answers, as they
+// travel (not decompressed), and how they are encoded.
+function sentBytes(url) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers: { "Accept-Encoding": "gzip, deflate, br" } }, (response) => {
+      let sent = 0;
+      response.on("data", (chunk) => { sent += chunk.length; });
+      response.on("end", () => resolve({ sent, encoding: response.headers["content-encoding"] || "none" }));
+    }).on("error", reject);
+  });
+}
+
+// A page of nothing but a canvas it draws once: what loading the page is held against.
+function blankPage() {
+  const dir = scratchDir("blank");
+  fs.writeFileSync(path.join(dir, "index.html"),
+                   "<!DOCTYPE html><html><body><canvas id=c width=720 height=400></canvas><script>" +
+                   "const c = document.getElementById('c').getContext('2d'); c.fillRect(0, 0, 720, 400);" +
+                   "requestAnimationFrame(() => { window.firstPaintMs = performance.now(); });" +
+                   "</script></body></html>");
+  return pathToFileURL(path.join(dir, "index.html")).href;
+}
+
+// Both pages are timed to the same moment: the browser's first frame after the canvas was drawn.
+async function firstPaintMs(browser, url, isBlank) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  let ms;
+  if (isBlank) {
+    await page.waitForFunction(() => window.firstPaintMs !== undefined);
+    ms = await page.evaluate(() => window.firstPaintMs);
+  } else {
+    ms = (await waitForState(page, (s) => s.firstPaintMs !== null, "the first frame")).firstPaintMs;
+  }
+  await page.close();
+  return ms;
+}
+
+// The demo pack's pieces as the viewer sends them (up to the Ctrl-Z), one after another, to 5 MB.
+function bigPiece() {
+  const pieces = fs.readdirSync(path.join(sourceDir, "demo")).filter((n) => n.endsWith(".ANS")).sort()
+      .map((n) => {
+        const bytes = fs.readFileSync(path.join(sourceDir, "demo", n));
+        const end = bytes.indexOf(0x1a);
+        return end < 0 ? bytes : bytes.subarray(0, end);
+      });
+  const parts = [];
+  for (let size = 0; size < 5_000_000;) {
+    for (const p of pieces) { parts.push(p); size += p.length; }
+  }
+  return Buffer.concat(parts).subarray(0, 5_000_000);
+}
+
+function artFolder(piece) {
+  const dir = scratchDir("art");
+  fs.writeFileSync(path.join(dir, "BIG.ANS"), piece);
+  fs.writeFileSync(path.join(dir, "CONFIG.DAT"),
+                   "BIG.ANS".padEnd(18) + "A piece of 5 MB".padEnd(41) + "measure\r\n\r\n");
+  return dir;
+}
+
+// The native viewer's display on the headless PC: a run over the piece less a run over a piece of
+// one byte, the same walk otherwise.
+function nativeDisplayMs(bigDir, smallDir) {
+  const keys = path.join(scratchDir("keys"), "keys.txt");
+  fs.writeFileSync(keys, "{Enter} {Esc}");
+  const runMs = (dir) => {
+    const start = process.hrtime.bigint();
+    const result = spawnSync(process.env.QOR_QORVIEW, [], {
+      cwd: dir, env: { ...process.env, QOR_HOST: "headless", QOR_KEYS: keys }, stdio: "ignore" });
+    if (result.status !== 0) throw new Error("the native viewer ended with " + result.status);
+    return Number(process.hrtime.bigint() - start) / 1e6;
+  };
+  const times = [];
+  for (let i = 0; i < kRounds; ++i) times.push(runMs(bigDir) - runMs(smallDir));
+  return median(times);
+}
 
 const shots = process.argv[2] || null;
 const retraceMs = 1000 / 70.086;
@@ -36,7 +136,48 @@ function retraceRuns(times) {
 }
 
 const browser = await launchBrowser();
+const { server, url: served } = await startServer();
 try {
+  // Load to the first frame on the screen, from the disk and from the server, beside a blank
+  // canvas page.
+  const blank = [], fromDisk = [], fromServer = [];
+  const diskUrl = pathToFileURL(path.join(pageDir, "index.html")).href;
+  for (let i = 0; i < kRounds; ++i) {
+    blank.push(await firstPaintMs(browser, blankPage(), true));
+    fromDisk.push(await firstPaintMs(browser, diskUrl, false));
+    fromServer.push(await firstPaintMs(browser, served, false));
+  }
+  console.log(`load to the first frame (median of ${kRounds}): from the disk ` +
+              `${median(fromDisk).toFixed(0)} ms, from the kit's server ${median(fromServer).toFixed(0)} ms, ` +
+              `a blank canvas page ${median(blank).toFixed(0)} ms: ` +
+              `${(median(fromServer) / median(blank)).toFixed(2)}x (goal <= 2x)`);
+
+  // The viewer's display of a 5 MB piece, from the Enter that opens it to its prompt.
+  const piece = bigPiece();
+  const bigDir = artFolder(piece);
+  const pageMs = [];
+  for (let i = 0; i < kRounds; ++i) {
+    const art = await openPage(browser, "none");
+    await (await art.$("#open-files")).uploadFile(path.join(bigDir, "BIG.ANS"),
+                                                  path.join(bigDir, "CONFIG.DAT"));
+    const menu = await waitForState(art, (s) => s.running && s.keyDemands > 0, "the menu");
+    await art.keyboard.press("Enter");
+    const prompt = await waitForState(
+        art, (s) => s.keysTaken > menu.keysTaken && s.keyDemands > s.demandsAtTake, "the prompt");
+    pageMs.push(prompt.keyWantedMs - prompt.keyTakenMs);
+    await art.close();
+  }
+  const pageRate = piece.length / 1e6 / (median(pageMs) / 1000);
+  let line = `the page's display of a 5 MB piece, delay off: ${median(pageMs).toFixed(0)} ms, ` +
+             `${pageRate.toFixed(1)} MB/s`;
+  if (process.env.QOR_QORVIEW) {
+    const nativeMs = nativeDisplayMs(bigDir, artFolder(Buffer.from("x")));
+    const nativeRate = piece.length / 1e6 / (nativeMs / 1000);
+    line += `; the native viewer headless ${nativeRate.toFixed(1)} MB/s: ` +
+            `${(pageRate / nativeRate).toFixed(3)}x (goal >= 0.25x)`;
+  }
+  console.log(line);
+
   // The viewer over the demo pack: the first frame, then ten seconds at the menu.
   const page = await openPage(browser);
   const state = await waitForState(page, (s) => s.running && s.keyDemands > 0, "the menu");
@@ -80,12 +221,15 @@ try {
   if (shots) await gen.screenshot({ path: path.join(shots, "page-qorgen-menu.png") });
   await gen.close();
 
-  // What the page loads: the page and the viewer at start, the generator when it is started.
-  const dir = process.env.QOR_PAGE_DIR;
-  for (const name of ["index.html", "qorview.js", "qorgen.js"]) {
-    const bytes = fs.readFileSync(path.join(dir, name));
-    console.log(`${name}: ${bytes.length} bytes (${zlib.gzipSync(bytes, { level: 9 }).length} gzipped)`);
+  // What the page loads: the page and the viewer at start, the generator when it is started;
+  // and what the kit's server sends of each.
+  for (const name of fs.readdirSync(pageDir).sort()) {
+    const bytes = fs.readFileSync(path.join(pageDir, name));
+    const { sent, encoding } = await sentBytes(served + name);
+    console.log(`${name}: ${bytes.length} bytes (${zlib.gzipSync(bytes, { level: 9 }).length} ` +
+                `gzipped); the server sends ${sent} bytes, content-encoding ${encoding}`);
   }
 } finally {
+  server.kill();
   await closeBrowser(browser);
 }

@@ -4,8 +4,10 @@
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
+import zlib from "node:zlib";
 
 import {
   closeBrowser, compareFrame, copyDemo, kEventDeadlineMs, launchBrowser, openPage, pageDir,
@@ -279,8 +281,20 @@ describe("the page's own keys", () => {
   });
 });
 
+// What a server sends for `url` to a browser that takes brotli and gzip, as it travels.
+function fetchRaw(url) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers: { "Accept-Encoding": "br, gzip" } }, (response) => {
+      const chunks = [];
+      response.on("data", (chunk) => chunks.push(chunk));
+      response.on("end", () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
+    }).on("error", reject);
+  });
+}
+
 describe("the page from a web server", () => {
-  test("the kit's server serves it and the viewer starts over the demo pack", async () => {
+  test("the kit's server serves it compressed, the viewer's code as a file of its own, and the " +
+       "viewer starts over the demo pack", async () => {
     const work = scratchDir("qorview");
     copyDemo(work);
     const menu = runHeadless(qorview, "", work);  // the menu, where an empty script stops
@@ -306,7 +320,22 @@ describe("the page from a web server", () => {
       await waitForState(page, (s) => s.running && s.keyDemands > 0, "the viewer's menu");
       await expectFrameEquals(page, path.join(menu.capture, "final.png"));
       assert.deepEqual(errors, []);
+      // The code came as it is, not as the script a page from the disk needs.
+      const loaded = await page.evaluate(
+          () => performance.getEntriesByType("resource").map((e) => e.name.split("/").pop()));
+      assert.ok(loaded.includes("qorview.wasm"), JSON.stringify(loaded));
+      assert.ok(!loaded.includes("qorview.wasm.js"), JSON.stringify(loaded));
       await page.close();
+
+      for (const name of ["index.html", "qorview.js", "qorview.wasm"]) {
+        const { headers, body } = await fetchRaw(url + name);
+        assert.equal(headers["content-encoding"], "br", name);
+        const file = fs.readFileSync(path.join(pageDir, name));
+        assert.ok(body.length < file.length, name);
+        assert.deepEqual(zlib.brotliDecompressSync(body), file, name);
+      }
+      assert.equal((await fetchRaw(url + "qorview.wasm")).headers["content-type"],
+                   "application/wasm");
     } finally {
       server.kill();
     }
