@@ -66,7 +66,17 @@ std::string HelpText(const ProgramInfo& info) {
   }
   text +=
       "In the window: Alt+Enter full screen; PrintScreen or F12 saves the screen as a PNG\n"
-      "(in the current directory, or your pictures folder if that cannot be written).\n\n"
+      "(in the current directory, or your pictures folder if that cannot be written).\n";
+  // A program whose text screens scroll (the one with a terminal host) leaves history to see.
+  if (info.has_terminal_host) {
+    text +=
+        "Looking back: the rows a tall piece scrolled off the top are kept. The mouse wheel,\n"
+        "Shift+PgUp and Shift+PgDn move through them, Shift+Home goes to the top, Shift+End\n"
+        "back; in a terminal that keeps Shift+PgUp for itself, Ctrl with the same keys. In a\n"
+        "terminal smaller than the screen they also scroll over the rows that do not fit.\n";
+  }
+  text +=
+      "\n"
       "Settings of the emulated PC (environment variables):\n"
       "  QOR_HOST=window|terminal|headless  the host (default: as above)\n"
       "  QOR_HEAP=BYTES                     memory the heap offers (default 400000)\n"

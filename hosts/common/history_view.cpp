@@ -80,4 +80,14 @@ std::string HistoryView::Mark(const Vga& live) const {
          std::to_string(kept + rows);
 }
 
+std::string HistoryView::Note(const Vga& live, std::string_view keys) const {
+  const int kept = MostRowsBack(live);
+  if (rows_back_ > 0 && kept > 0) return "looking back, " + Mark(live);
+  if (kept == 0) return {};
+  std::string note = std::to_string(kept) + (kept == 1 ? " row" : " rows") + " above; ";
+  note += keys;
+  note += " looks back";
+  return note;
+}
+
 }  // namespace pc

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "pc/vga.h"
 
@@ -38,6 +39,12 @@ class HistoryView {
   const Vga& Shown(const Vga& live);
   // Where the view is, for a window title or a status line: "rows 1-25 of 142".
   std::string Mark(const Vga& live) const;
+  // What a host says beside the picture so that a tall piece's top is not missed: nothing while
+  // the history is empty and the view live; "117 rows above; `keys` looks back" while live;
+  // "looking back, rows 1-25 of 142" while not.
+  std::string Note(const Vga& live, std::string_view keys) const;
+  // The rows the history holds now (none in a graphics mode).
+  int kept_rows(const Vga& live) const { return MostRowsBack(live); }
 
  private:
   // Back to live when the history started anew or the screen is not text.

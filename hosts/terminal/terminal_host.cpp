@@ -28,15 +28,18 @@
 //                  Ctrl-Break. Ctrl-Z (and SIGTSTP) suspends: the terminal is put back, the
 //                  process stops, and on its return the screen is drawn anew. A size change
 //                  (SIGWINCH) lays the screen out again.
-//   looking back   Shift+PgUp/PgDn/Home/End and the mouse wheel (the terminal reports the
-//                  wheel once curses asks for mouse events) move a view over the text history
-//                  (history_view.h); the cells drawn are then the view's, with "rows A-B of N"
-//                  in reverse on the line below the screen, or over the end of its top line
-//                  when the terminal has no line to spare. The first other key returns to the
-//                  live screen and goes to the PC.
-//   settings       F7, F8, F9 and Shift+F9 change the PC's settings (setting_keys.h); the mark
-//                  shows them ("9600 bit/s, iCE colours") on the line below the screen, or for a
-//                  few seconds after the key over the end of the top line.
+//   looking back   Shift or Ctrl with PgUp/PgDn/Home/End and the mouse wheel (the terminal
+//                  reports the wheel once curses asks for mouse events) move a view over the
+//                  text history (history_view.h) and, in a terminal shorter than the screen,
+//                  over the screen's rows that do not fit (terminal_layout.h); the cells drawn
+//                  are then the view's. A status line in reverse says how many rows lie above,
+//                  which are shown and which keys show the rest: on the line below the screen,
+//                  on the last line of a terminal too small for the screen, or, looking back in
+//                  a terminal with no line to spare, over the end of the top line. The first
+//                  other key returns to the live screen and goes to the PC.
+//   settings       F7, F8, F9 and Shift+F9 change the PC's settings (setting_keys.h); the status
+//                  line shows them ("9600 bit/s, iCE colours") on the line below the screen, or for
+//                  a few seconds after the key over the end of the top line.
 //   leaving        SIGTERM, SIGHUP and SIGINT, or the terminal hanging up, end the program from
 //                  inside whatever wait it is in as Ctrl-Break does: "^C", exit code 255.
 //                  Any other signal that ends a process (SIGQUIT, SIGABRT, a crash ...) puts the
@@ -101,6 +104,8 @@ constexpr std::uint64_t kPeekIntervalUs = 5'000;
 constexpr int kStatusReplyKey = KEY_MAX + 1;
 // How long a key's change of the settings shows over the top line, when no line is spare.
 constexpr std::uint64_t kSettingsNoteUs = 3'000'000;
+// The modifiers with which PgUp, PgDn, Home and End look back, as the status line names them.
+const std::string kLookBackKeys = "Shift/Ctrl";
 
 // What the signal handlers saw. They only set these and write a byte to the wake pipe, which the
 // host's sleep watches, so no signal is missed between a look at the flags and the sleep.
@@ -233,7 +238,11 @@ class TerminalHost final : public LiveHost {
   // after a key changed them over the end of the top line) and where the view over the history
   // is, when it is not on the live screen; empty when there is nothing to show.
   std::string MarkText(const TerminalLayout& layout) const;
-  void DrawMark(const TerminalLayout& layout, const std::string& mark);
+  void DrawMark(const TerminalLayout& layout, const std::string& mark, bool is_full,
+                bool is_changed);
+  // The look-back keys: the view moves over the history and the rows that do not fit.
+  void MoveView(HistoryMove move);
+  void ScrollView(int rows);
   // The view moved: everything drawn anew now.
   void AfterHistoryMove();
   // Any key for the PC returns the view to the live screen first.
@@ -271,6 +280,8 @@ class TerminalHost final : public LiveHost {
   std::string drawn_mark_;
   // Until when the settings show over the top line after their key, when no line is spare.
   std::uint64_t settings_note_until_us_ = 0;
+  int pinned_first_row_ = -1;  // the screen row a pan left on the first line; -1: follow
+  LearnedKeys learned_keys_;
 
   // Set when the terminal shows pictures.
   std::unique_ptr<PictureScreen> pictures_;
@@ -332,6 +343,7 @@ bool TerminalHost::Open(std::string& error) {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  learned_keys_ = LearnTerminalKeys();
   nodelay(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(kEscDelayMs);
@@ -509,7 +521,7 @@ void TerminalHost::ReadKeys() {
       continue;
     }
     const TerminalKey key =
-        DecodeTerminalKey(got == KEY_CODE_YES, static_cast<std::uint32_t>(value));
+        DecodeTerminalKey(got == KEY_CODE_YES, static_cast<std::uint32_t>(value), learned_keys_);
     switch (key.action) {
       case TerminalKeyAction::kNone:
         break;
@@ -519,8 +531,7 @@ void TerminalHost::ReadKeys() {
         CountKeyDelivered();
         break;
       case TerminalKeyAction::kHistory:
-        history_view_.Move(pc_->vga(), key.history);
-        AfterHistoryMove();
+        MoveView(key.history);
         break;
       case TerminalKeyAction::kMouse: {
         MEVENT event{};
@@ -528,9 +539,7 @@ void TerminalHost::ReadKeys() {
         int rows = 0;
         if ((event.bstate & BUTTON4_PRESSED) != 0) rows = HistoryView::kWheelRows;
         if ((event.bstate & BUTTON5_PRESSED) != 0) rows = -HistoryView::kWheelRows;
-        if (rows == 0) break;
-        history_view_.Scroll(pc_->vga(), rows);
-        AfterHistoryMove();
+        if (rows != 0) ScrollView(rows);
         break;
       }
       case TerminalKeyAction::kCtrlBreak:
@@ -618,8 +627,39 @@ std::uint64_t TerminalHost::NextOwnWakeUs() const {
 }
 
 void TerminalHost::ReturnToLive() {
-  if (history_view_.is_live()) return;
+  if (history_view_.is_live() && pinned_first_row_ < 0) return;
   history_view_.ToLive();
+  pinned_first_row_ = -1;
+  AfterHistoryMove();
+}
+
+void TerminalHost::MoveView(HistoryMove move) {
+  const int page = std::max(1, layout_.rows - 1);
+  switch (move) {
+    case HistoryMove::kPageBack:
+      ScrollView(page);
+      break;
+    case HistoryMove::kPageForward:
+      ScrollView(-page);
+      break;
+    case HistoryMove::kOldest:
+      ScrollView(std::numeric_limits<int>::max() / 2);
+      break;
+    case HistoryMove::kLive:
+      ReturnToLive();
+      break;
+  }
+}
+
+void TerminalHost::ScrollView(int rows) {
+  const Vga& live = pc_->vga();
+  if (live.is_graphics_mode()) return;
+  history_view_.Scroll(live, 0);  // a history started anew since the last move is followed
+  const int kept = history_view_.kept_rows(live);
+  const int top = kept - history_view_.rows_back() + layout_.first_row;
+  const TerminalView view = MoveTerminalView(kept, live.text_rows(), layout_.rows, top, rows);
+  history_view_.Scroll(live, view.rows_back - history_view_.rows_back());
+  pinned_first_row_ = view.first_row;
   AfterHistoryMove();
 }
 
@@ -630,23 +670,45 @@ void TerminalHost::AfterHistoryMove() {
 }
 
 std::string TerminalHost::MarkText(const TerminalLayout& layout) const {
-  const bool has_line_below = layout.hint.empty() && LINES > layout.rows;
+  const bool has_own_line = !layout.hint.empty() || LINES > layout.rows;
+  const bool is_following = history_view_.is_live() && pinned_first_row_ < 0;
   std::string mark;
-  if (has_line_below || now_us() < settings_note_until_us_) mark = SettingsState(*pc_);
-  if (!history_view_.is_live()) {
-    if (!mark.empty()) mark += "; ";
-    mark += history_view_.Mark(pc_->vga());
+  if (has_own_line || now_us() < settings_note_until_us_) mark = SettingsState(*pc_);
+  // Over the top line, only a view the user moved says where it is.
+  const Vga& live = pc_->vga();
+  if (!live.is_graphics_mode() && (has_own_line || !is_following)) {
+    const int kept = history_view_.kept_rows(live);
+    const int top = kept - history_view_.rows_back() + layout.first_row;
+    const int room = COLS - 2 - (mark.empty() ? 0 : static_cast<int>(mark.size()) + 2);
+    const std::string status = StatusLine(room, !layout.hint.empty(), kept, live.text_rows(),
+                                          layout.rows, top, is_following, kLookBackKeys);
+    if (!status.empty()) mark += (mark.empty() ? "" : "; ") + status;
   }
   return mark.empty() ? mark : " " + mark + " ";
 }
 
-void TerminalHost::DrawMark(const TerminalLayout& layout, const std::string& mark) {
-  const bool has_line_below = layout.hint.empty() && LINES > layout.rows;
-  const int line = has_line_below ? layout.rows : 0;
-  const int column =
-      has_line_below ? 0 : std::max(0, layout.columns - static_cast<int>(mark.size()));
+void TerminalHost::DrawMark(const TerminalLayout& layout, const std::string& mark, bool is_full,
+                            bool is_changed) {
+  const bool has_own_line = !layout.hint.empty() || LINES > layout.rows;
+  if (has_own_line) {
+    // A line of its own: drawn anew alone when it changed.
+    if (!is_full && mark == drawn_mark_) return;
+    const int line = !layout.hint.empty() ? LINES - 1 : layout.rows;
+    wattr_set(stdscr, A_NORMAL, 0, nullptr);
+    wmove(stdscr, line, 0);
+    wclrtoeol(stdscr);
+    if (!mark.empty()) {
+      wattr_set(stdscr, A_REVERSE, 0, nullptr);
+      mvwaddnstr(stdscr, line, 0, mark.c_str(), COLS);
+      wattr_set(stdscr, A_NORMAL, 0, nullptr);
+    }
+    return;
+  }
+  // Over the end of the top line, again whenever the cells under it were drawn.
+  if (mark.empty() || !is_changed) return;
+  const int column = std::max(0, layout.columns - static_cast<int>(mark.size()));
   wattr_set(stdscr, A_REVERSE, 0, nullptr);
-  mvwaddnstr(stdscr, line, column, mark.c_str(), COLS - column);
+  mvwaddnstr(stdscr, 0, column, mark.c_str(), COLS - column);
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
 }
 
@@ -668,21 +730,18 @@ void TerminalHost::Draw() {
   const bool is_cursor_on_page = cursor_cell >= 0 && cursor_cell < rows * Vga::kTextColumns;
   const int cursor_row = is_cursor_on_page ? cursor_cell / Vga::kTextColumns
                                            : vga.bios().cursor_row(vga.bios().active_page);
-  const TerminalLayout layout = LayOutScreen(COLS, LINES, rows, cursor_row, layout_.first_row);
+  TerminalLayout layout = LayOutScreen(COLS, LINES, rows, cursor_row, layout_.first_row);
+  if (was_looking_back && history_view_.is_live()) pinned_first_row_ = -1;
+  if (pinned_first_row_ >= 0 && layout.rows < rows)
+    layout.first_row = std::clamp(pinned_first_row_, 0, rows - layout.rows);
 
   const std::string mark = MarkText(layout);
+  const bool is_mark_over_cells = layout.hint.empty() && LINES <= layout.rows;
   bool is_full = !is_drawn_ || is_graphics_note_shown_ || layout != layout_ ||
-                 cells_.size() != drawn_.size() || mark != drawn_mark_;
+                 cells_.size() != drawn_.size() || (is_mark_over_cells && mark != drawn_mark_);
   if (!ArePairsAvailable(layout, is_full)) is_full = true;
   bool is_changed = is_full;
-  if (is_full) {
-    werase(stdscr);
-    if (!layout.hint.empty()) {
-      wattr_set(stdscr, A_REVERSE, 0, nullptr);
-      mvwaddnstr(stdscr, LINES - 1, 0, layout.hint.c_str(), COLS);
-      wattr_set(stdscr, A_NORMAL, 0, nullptr);
-    }
-  }
+  if (is_full) werase(stdscr);
   for (int line = 0; line < layout.rows; ++line) {
     const std::size_t row_start =
         static_cast<std::size_t>(layout.first_row + line) * Vga::kTextColumns;
@@ -697,7 +756,8 @@ void TerminalHost::Draw() {
   layout_ = layout;
   is_drawn_ = true;
   is_graphics_note_shown_ = false;
-  if (!mark.empty() && is_changed) DrawMark(layout, mark);
+  if (mark != drawn_mark_ && (!layout.hint.empty() || LINES > layout.rows)) is_changed = true;
+  DrawMark(layout, mark, is_full, is_changed);
   drawn_mark_ = mark;
 
   // The cursor, where the VGA shows one and the terminal shows its cell; a cursor taller than
@@ -729,9 +789,11 @@ void TerminalHost::Draw() {
 
 bool TerminalHost::DrawPicture(const Vga& vga) {
   if (!pictures_) return false;
-  // The line below the picture: the settings and where the view is, as beside the cells.
+  // The line below the picture: the settings and the history's note, as beside the cells.
   std::string line = SettingsState(*pc_);
-  if (!history_view_.is_live()) line += (line.empty() ? "" : "; ") + history_view_.Mark(pc_->vga());
+  if (const std::string note = history_view_.Note(pc_->vga(), kLookBackKeys + "+PgUp");
+      !note.empty())
+    line += (line.empty() ? "" : "; ") + note;
   if (!line.empty()) line = " " + line + " ";
   switch (pictures_->Draw(vga, Retrace::FrameAt(now_us()), now_us(), line)) {
     case PictureScreen::Outcome::kNoRoom:

@@ -52,11 +52,29 @@ TerminalKey Only(TerminalKeyAction action) {
   return {action, {}};
 }
 
-TerminalKey DecodeKeyCode(std::uint32_t code) {
+// The learned code of capability `name`, 0 when the terminal has none.
+int LearnedCode(const char* name) {
+  const char* sequence = tigetstr(name);
+  if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) return 0;
+  const int code = key_defined(sequence);
+  return code > 0 ? code : 0;
+}
+
+TerminalKey DecodeKeyCode(std::uint32_t code, const LearnedKeys& learned) {
   if (code == static_cast<std::uint32_t>(KEY_RESIZE)) return Only(TerminalKeyAction::kResize);
   if (code == static_cast<std::uint32_t>(KEY_MOUSE)) return Only(TerminalKeyAction::kMouse);
   for (const auto& [key_code, move] : kHistoryKeys) {
     if (static_cast<std::uint32_t>(key_code) == code)
+      return {TerminalKeyAction::kHistory, {}, move};
+  }
+  const std::pair<int, HistoryMove> ctrl_keys[] = {
+      {learned.ctrl_page_up, HistoryMove::kPageBack},
+      {learned.ctrl_page_down, HistoryMove::kPageForward},
+      {learned.ctrl_home, HistoryMove::kOldest},
+      {learned.ctrl_end, HistoryMove::kLive},
+  };
+  for (const auto& [key_code, move] : ctrl_keys) {
+    if (key_code > 0 && static_cast<std::uint32_t>(key_code) == code)
       return {TerminalKeyAction::kHistory, {}, move};
   }
   for (const KeyCodeRow& row : kKeyCodes) {
@@ -119,8 +137,13 @@ TerminalKey DecodeCharacter(std::uint32_t c) {
 
 }  // namespace
 
-TerminalKey DecodeTerminalKey(bool is_key_code, std::uint32_t value) {
-  return is_key_code ? DecodeKeyCode(value) : DecodeCharacter(value);
+LearnedKeys LearnTerminalKeys() {
+  // The xterm names of the keys with Ctrl (modifier 5), which terminals of its family share.
+  return {LearnedCode("kPRV5"), LearnedCode("kNXT5"), LearnedCode("kHOM5"), LearnedCode("kEND5")};
+}
+
+TerminalKey DecodeTerminalKey(bool is_key_code, std::uint32_t value, const LearnedKeys& learned) {
+  return is_key_code ? DecodeKeyCode(value, learned) : DecodeCharacter(value);
 }
 
 }  // namespace pc

@@ -15,7 +15,10 @@
 // Some keys belong to the terminal rather than to the PC: Ctrl-C is Ctrl-Break, Ctrl-Z
 // suspends the program as in any terminal program, a change of the terminal's size redraws, and
 // Shift with PgUp, PgDn, Home or End and the mouse wheel look back through the text history, and
-// F7, F8, F9 and Shift+F9 (F21) change the PC's settings (setting_keys.h).
+// F7, F8, F9 and Shift+F9 (F21) change the PC's settings (setting_keys.h). Many terminals keep
+// Shift+PgUp for their own scrollback, so Ctrl with the same keys looks back too; curses gives
+// those keys codes of its own choosing, learned from the terminal's description once it is open
+// (LearnTerminalKeys).
 
 #include <curses.h>
 
@@ -33,7 +36,7 @@ enum class TerminalKeyAction {
   kCtrlBreak,  // Ctrl-C
   kSuspend,    // Ctrl-Z
   kResize,     // the terminal's size changed
-  kHistory,    // Shift+PgUp/PgDn/Home/End: `history` moves the view
+  kHistory,    // Shift or Ctrl with PgUp/PgDn/Home/End: `history` moves the view
   kMouse,      // a mouse event: the wheel, when it is one, moves the view
   kSetting,    // F7, F8, F9, Shift+F9: `setting` changes a setting of the PC
 };
@@ -46,8 +49,21 @@ struct TerminalKey {
   bool operator==(const TerminalKey&) const = default;
 };
 
+// The key codes curses chose for Ctrl with PgUp, PgDn, Home and End (0: the terminal's
+// description has no such key).
+struct LearnedKeys {
+  int ctrl_page_up = 0;
+  int ctrl_page_down = 0;
+  int ctrl_home = 0;
+  int ctrl_end = 0;
+};
+
+// The codes of the terminal curses drives now.
+LearnedKeys LearnTerminalKeys();
+
 // What one result of curses' wide-character read means: `is_key_code` when it returned
 // KEY_CODE_YES (`value` is a KEY_ code), else `value` is the character read.
-TerminalKey DecodeTerminalKey(bool is_key_code, std::uint32_t value);
+TerminalKey DecodeTerminalKey(bool is_key_code, std::uint32_t value,
+                              const LearnedKeys& learned = {});
 
 }  // namespace pc

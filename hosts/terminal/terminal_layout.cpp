@@ -3,6 +3,7 @@
 #include "hosts/terminal/terminal_layout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "pc/vga.h"
 
@@ -48,6 +49,45 @@ TerminalLayout LayOutScreen(int terminal_columns, int terminal_lines, int screen
   first = std::clamp(first, cursor - layout.rows + 1, cursor);
   layout.first_row = std::clamp(first, 0, last_first);
   return layout;
+}
+
+TerminalView MoveTerminalView(int kept, int screen_rows, int shown_rows, int top_line, int rows) {
+  const bool is_short = shown_rows < screen_rows;
+  const int last_top = kept + std::max(0, screen_rows - shown_rows);
+  const long target =
+      std::clamp(static_cast<long>(top_line) - rows, 0L, static_cast<long>(last_top));
+  const int top = static_cast<int>(target);
+  if (top < kept) return {kept - top, is_short ? 0 : -1};
+  return {0, is_short ? top - kept : -1};
+}
+
+std::string StatusLine(int columns, bool is_too_small, int kept, int screen_rows, int shown_rows,
+                       int top_line, bool is_following, const std::string& keys) {
+  if (columns <= 0) return {};
+  const int lines = kept + screen_rows;
+  const std::string where = "rows " + std::to_string(top_line + 1) + "-" +
+                            std::to_string(top_line + std::min(shown_rows, screen_rows)) + " of " +
+                            std::to_string(lines);
+  const std::string needed = "the screen needs 80x" + std::to_string(screen_rows);
+  // Each choice longer than the one after it, the first that fits is taken.
+  std::vector<std::string> choices;
+  if (is_too_small) {
+    choices = {where + "; " + needed + "; " + keys + "+PgUp/PgDn scroll", where + "; " + needed,
+               where + "; needs 80x" + std::to_string(screen_rows),
+               "needs 80x" + std::to_string(screen_rows)};
+  } else if (!is_following) {
+    choices = {"looking back, " + where + "; " + keys + "+End: live", "looking back, " + where,
+               where};
+  } else if (kept > 0) {
+    const std::string above = std::to_string(kept) + (kept == 1 ? " row" : " rows") + " above";
+    choices = {above + "; " + keys + "+PgUp looks back", above};
+  } else {
+    return {};
+  }
+  for (const std::string& choice : choices) {
+    if (static_cast<int>(choice.size()) <= columns) return choice;
+  }
+  return choices.back().substr(0, static_cast<std::size_t>(columns));
 }
 
 }  // namespace pc

@@ -25,8 +25,8 @@
 //                   typed ahead, as on a PC.
 //   looking back    Shift+PgUp/PgDn/Home/End and the mouse wheel over the screen move a view over
 //                   the text history (history_view.h), as in the window; the page's status line
-//                   says where the view is, and the first other key returns to the live screen
-//                   and goes to the PC.
+//                   says how many rows lie above the live screen or where the view is, and the
+//                   first other key returns to the live screen and goes to the PC.
 //   settings        F7, F8, F9 and Shift+F9 change the PC's settings (setting_keys.h), which the
 //                   status line shows as the window's title does.
 //   leaving         the page's stop is Ctrl-Break at once, as closing the window is: "^C" and
@@ -103,6 +103,8 @@ namespace {
 constexpr std::uint64_t kPeekIntervalUs = 10'000;
 // The longest stretch of work without giving the page a turn (about a display frame).
 constexpr std::uint64_t kTurnIntervalUs = 15'000;
+// What the status line names for looking back while rows lie above the screen.
+constexpr std::string_view kLookBackKeys = "Shift+PgUp, the wheel or a swipe";
 
 // qor-YYYYMMDD-HHMMSS.png at the user's local time.
 std::string ScreenshotName() {
@@ -235,9 +237,8 @@ class WebHost final : public LiveHost {
 
   void ShowViewNote() {
     std::string note = SettingsState(*pc_);
-    if (!history_view_.is_live())
-      note += (note.empty() ? "" : "; ") + std::string("looking back, ") +
-              history_view_.Mark(pc_->vga());
+    if (const std::string history = history_view_.Note(pc_->vga(), kLookBackKeys); !history.empty())
+      note += (note.empty() ? "" : "; ") + history;
     if (note == view_note_) return;
     view_note_ = note;
     QorPageViewNote(note.c_str());

@@ -31,7 +31,10 @@
 //   looking back   the mouse wheel and Shift+PgUp/PgDn/Home/End move a view over the text
 //                  history (history_view.h); the picture is then that view's, the title says
 //                  "looking back, rows A-B of N", and the first other key returns to the live
-//                  screen and goes to the PC.
+//                  screen and goes to the PC. While the view is live and the history holds
+//                  rows, the title says how many lie above and how to see them; the same note is
+//                  drawn in the black beside the picture where there is any (margin_note.h), so
+//                  that full screen, where no title shows, shows it too.
 //   settings       F7, F8, F9 and Shift+F9 change the PC's settings (setting_keys.h); the title
 //                  shows them beside the program's name, e.g. "qorview - 9600 bit/s".
 // PrintScreen or F12 saves the composed frame as qor-YYYYMMDD-HHMMSS.png in the current
@@ -70,6 +73,7 @@
 #include "hosts/common/setting_keys.h"
 #include "hosts/dos_directory_choice.h"
 #include "hosts/run.h"
+#include "hosts/window/margin_note.h"
 #include "hosts/window/renderer_choice.h"
 #include "hosts/window/screenshot_places.h"
 #include "hosts/window/video_driver.h"
@@ -114,6 +118,8 @@ constexpr std::uint64_t kPeekIntervalUs = 10'000;
 constexpr std::uint64_t kLongestSleepUs = 1'000'000;
 // How long a note (a screenshot saved or not) stays in the window title.
 constexpr std::uint64_t kTitleNoteUs = 4'000'000;
+// What the title names for looking back while rows lie above the screen.
+constexpr std::string_view kLookBackKeys = "Shift+PgUp or the wheel";
 
 bool IsModifierKey(SDL_Scancode key) {
   return (key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI) || key == SDL_SCANCODE_CAPSLOCK ||
@@ -220,6 +226,9 @@ class WindowHost final : public LiveHost {
   void Refresh();
   void RefreshIfDue();
   void Draw();
+  // The title's note in the black beside the picture, where there is one (full screen on a
+  // monitor that is not 4:3, a window the user made wider or taller).
+  void DrawMarginNote(Size output, const Rect& picture);
   void DropTextures();
   void ToggleFullScreen();
   void SaveScreen();
@@ -262,7 +271,10 @@ class WindowHost final : public LiveHost {
 
   std::uint64_t title_reset_us_ = kNever;
   HistoryView history_view_;
-  std::string title_;  // the title shown, but for notes
+  std::string title_;      // the title shown, but for notes
+  std::string view_note_;  // what the title says of the history, for the margin
+  SDL_Texture* note_texture_ = nullptr;
+  MarginNote note_drawn_;
 
   // For the end: console lines, failure details.
   HandBack hand_back_;
@@ -612,7 +624,11 @@ void WindowHost::ShowTitle() {
   if (title_reset_us_ != kNever || window_ == nullptr) return;  // a note is showing
   std::string title = program_name_;
   if (const std::string state = SettingsState(*pc_); !state.empty()) title += " - " + state;
-  if (!history_view_.is_live()) title += " - looking back, " + history_view_.Mark(pc_->vga());
+  if (std::string note = history_view_.Note(pc_->vga(), kLookBackKeys); note != view_note_) {
+    view_note_ = std::move(note);
+    is_redraw_needed_ = true;  // the margin's copy of it
+  }
+  if (!view_note_.empty()) title += " - " + view_note_;
   if (title == title_) return;
   title_ = title;
   SDL_SetWindowTitle(window_, title.c_str());
@@ -673,13 +689,31 @@ void WindowHost::Draw() {
   SDL_RenderClear(renderer_);
   const SDL_Rect destination{rect.x, rect.y, rect.w, rect.h};
   SDL_RenderCopy(renderer_, picture, nullptr, &destination);
+  DrawMarginNote({output_w, output_h}, rect);
   SDL_RenderPresent(renderer_);
+}
+
+void WindowHost::DrawMarginNote(Size output, const Rect& picture) {
+  const MarginNote note = PlaceMarginNote(output, picture, view_note_);
+  if (note.rect.w <= 0 || note.rect.h <= 0) return;
+  if (note_texture_ == nullptr || note != note_drawn_) {
+    if (note_texture_ != nullptr) SDL_DestroyTexture(note_texture_);
+    note_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      note.rect.w, note.rect.h);
+    if (note_texture_ == nullptr) return;
+    const std::vector<std::uint32_t> pixels = pc::DrawMarginNote(note);
+    SDL_UpdateTexture(note_texture_, nullptr, pixels.data(), note.rect.w * 4);
+    note_drawn_ = note;
+  }
+  const SDL_Rect destination{note.rect.x, note.rect.y, note.rect.w, note.rect.h};
+  SDL_RenderCopy(renderer_, note_texture_, nullptr, &destination);
 }
 
 void WindowHost::DropTextures() {
   if (source_ != nullptr) SDL_DestroyTexture(source_);
   if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
-  source_ = enlarged_ = nullptr;
+  if (note_texture_ != nullptr) SDL_DestroyTexture(note_texture_);
+  source_ = enlarged_ = note_texture_ = nullptr;
   is_source_stale_ = is_enlarged_stale_ = true;
 }
 

@@ -75,6 +75,10 @@ TEST_F(CommandLineTest, HelpAndVersionPrintAndEndWithoutPoweringOnThePc) {
     EXPECT_NE(help.out.find(p.about), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("QOR_HOST="), std::string::npos) << help.out;
     EXPECT_NE(help.out.find(std::string("man 6 ") + p.name), std::string::npos) << help.out;
+    // The viewer's tall pieces: both sets of look-back keys are named.
+    const bool names_look_back = help.out.find("Shift+PgUp") != std::string::npos &&
+                                 help.out.find("Ctrl with the same keys") != std::string::npos;
+    EXPECT_EQ(names_look_back, std::string_view(p.name) == "qorview") << help.out;
     EXPECT_EQ(help.err, "");
 
     const ProcessResult version = Run(p.binary, {"--version"}, "", "not-a-number");

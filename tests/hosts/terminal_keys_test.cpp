@@ -125,5 +125,32 @@ TEST(DecodeTerminalKey, KeysAndCharactersGiveTheirBiosWords) {
   }
 }
 
+// Ctrl with the page keys looks back too, by the codes curses chose for them in this terminal;
+// where the terminal has none, nothing is taken for them.
+TEST(DecodeTerminalKey, CtrlPageKeysLookBackByTheirLearnedCodes) {
+  const LearnedKeys learned{600, 601, 602, 603};
+  struct Row {
+    std::uint32_t value;
+    TerminalKey with_learned;
+    TerminalKey without;
+  };
+  const Row rows[] = {
+      {600, History(HistoryMove::kPageBack), Only(TerminalKeyAction::kNone)},
+      {601, History(HistoryMove::kPageForward), Only(TerminalKeyAction::kNone)},
+      {602, History(HistoryMove::kOldest), Only(TerminalKeyAction::kNone)},
+      {603, History(HistoryMove::kLive), Only(TerminalKeyAction::kNone)},
+      {604, Only(TerminalKeyAction::kNone), Only(TerminalKeyAction::kNone)},
+      // The plain keys stay the program's.
+      {KEY_PPAGE, Stroke(0, 73), Stroke(0, 73)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value);
+    EXPECT_EQ(DecodeTerminalKey(kKeyCode, row.value, learned), row.with_learned);
+    EXPECT_EQ(DecodeTerminalKey(kKeyCode, row.value), row.without);
+  }
+  // A code of 0 (no such key) matches nothing, not even a key code 0.
+  EXPECT_EQ(DecodeTerminalKey(kKeyCode, 0, LearnedKeys{}), Only(TerminalKeyAction::kNone));
+}
+
 }  // namespace
 }  // namespace pc

@@ -100,5 +100,70 @@ TEST(LayOutScreen, FollowsTheCursorDownAsATerminalScrolls) {
   EXPECT_EQ(first, 27);
 }
 
+TEST(MoveTerminalView, PansOverTheRowsThatDoNotFitThenIntoTheHistory) {
+  struct Row {
+    const char* name;
+    int kept, screen_rows, shown_rows, top_line, rows;
+    TerminalView expected;
+  };
+  const Row rows[] = {
+      // A terminal that holds the screen: the history view alone, the layout its own.
+      {"a page back", 117, 25, 25, 117, 24, {24, -1}},
+      {"to the oldest row and no further", 117, 25, 25, 10, 1000, {117, -1}},
+      {"forward to the live screen", 117, 25, 25, 100, -24, {0, -1}},
+      {"no history: nowhere to go", 0, 25, 25, 0, 24, {0, -1}},
+      // 25 rows in 23 lines: the live screen's own rows first.
+      {"up from the prompt over the screen's rows", 0, 25, 23, 2, 22, {0, 0}},
+      {"down to the screen's last rows", 0, 25, 23, 0, -22, {0, 2}},
+      {"past the screen's top into the history", 117, 25, 23, 117 + 2, 22, {20, 0}},
+      {"back from the history onto the screen", 117, 25, 23, 97, -22, {0, 2}},
+      {"never past the bottom", 117, 25, 23, 117 + 2, -22, {0, 2}},
+      // 50 rows in 29 lines.
+      {"50 rows: the top half", 0, 50, 29, 21, 28, {0, 0}},
+      {"50 rows: the bottom", 0, 50, 29, 0, -1000, {0, 21}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(MoveTerminalView(row.kept, row.screen_rows, row.shown_rows, row.top_line, row.rows),
+              row.expected);
+  }
+}
+
+TEST(StatusLine, SaysWhatIsOutOfSightAndTheKeysThatShowIt) {
+  struct Row {
+    const char* name;
+    int columns, kept, screen_rows, shown_rows, top_line;
+    bool is_following;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"all in view", 80, 0, 25, 25, 0, true, ""},
+      {"rows above the live screen", 80, 117, 25, 25, 117, true,
+       "117 rows above; Shift/Ctrl+PgUp looks back"},
+      {"one row above", 80, 1, 25, 25, 1, true, "1 row above; Shift/Ctrl+PgUp looks back"},
+      {"too narrow for the screen: the size it needs", 20, 117, 25, 25, 117, true, "needs 80x25"},
+      {"looking back", 80, 117, 25, 25, 0, false,
+       "looking back, rows 1-25 of 142; Shift/Ctrl+End: live"},
+      {"a terminal one line short", 80, 0, 25, 23, 2, true,
+       "rows 3-25 of 25; the screen needs 80x25; Shift/Ctrl+PgUp/PgDn scroll"},
+      {"a short terminal over a history", 80, 117, 25, 23, 0, false,
+       "rows 1-23 of 142; the screen needs 80x25; Shift/Ctrl+PgUp/PgDn scroll"},
+      {"50 rows in 29 lines", 80, 0, 50, 29, 21, true,
+       "rows 22-50 of 50; the screen needs 80x50; Shift/Ctrl+PgUp/PgDn scroll"},
+      {"a narrow one gets the part that matters", 40, 0, 25, 23, 0, true,
+       "rows 1-23 of 25; the screen needs 80x25"},
+      {"narrower still", 30, 0, 25, 23, 0, true, "rows 1-23 of 25; needs 80x25"},
+      {"and then the size alone, cut", 8, 0, 25, 9, 0, true, "needs 80"},
+      {"no columns", 0, 117, 25, 25, 117, true, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const bool is_too_small = row.columns < 80 || row.shown_rows < row.screen_rows;
+    EXPECT_EQ(StatusLine(row.columns, is_too_small, row.kept, row.screen_rows, row.shown_rows,
+                         row.top_line, row.is_following, "Shift/Ctrl"),
+              row.expected);
+  }
+}
+
 }  // namespace
 }  // namespace pc

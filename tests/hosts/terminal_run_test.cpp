@@ -398,13 +398,13 @@ TEST(TerminalRun, ATerminalOneLineShortKeepsThePromptInViewWithAHint) {
   ASSERT_TRUE(terminal.is_running());
   terminal.Type(kRunViewer);
   terminal.Press("Enter");
-  const std::string hint = "terminal is 80x24; the screen needs 80x25";
+  const std::string hint = "the screen needs 80x25; Shift/Ctrl+PgUp/PgDn scroll";
   ASSERT_TRUE(
       terminal.WaitFor([&](const auto& s) { return Shows(s, "FILENAME.EXT") && Shows(s, hint); }));
   std::vector<std::string> screen = terminal.Screen();
   ASSERT_EQ(screen.size(), 24u);
   EXPECT_EQ(Line(screen, 0), MenuRow(0));
-  EXPECT_EQ(Line(screen, 23), hint);
+  EXPECT_EQ(Line(screen, 23), " rows 1-23 of 25; " + hint);
 
   // The display leaves its prompt on row 25: the rows follow it, rows 3 to 25 above the hint.
   terminal.Press("Enter");
@@ -413,12 +413,12 @@ TEST(TerminalRun, ATerminalOneLineShortKeepsThePromptInViewWithAHint) {
   EXPECT_FALSE(Shows(screen, "Hello"));
   EXPECT_TRUE(Line(screen, 0).ends_with("after")) << screen[0];
   EXPECT_EQ(Line(screen, 22).find(kPrompt), 24u);
-  EXPECT_EQ(Line(screen, 23), hint);
+  EXPECT_EQ(Line(screen, 23), " rows 3-25 of 25; " + hint);
 
   // A taller window: the whole screen again, the hint gone.
   terminal.Resize(80, 26);
   ASSERT_TRUE(terminal.WaitFor(
-      [](const auto& s) { return Shows(s, "Hello Red") && !Shows(s, "terminal is"); }));
+      [](const auto& s) { return Shows(s, "Hello Red") && !Shows(s, "the screen needs"); }));
   screen = terminal.Screen();
   EXPECT_EQ(Line(screen, 24).find(kPrompt), 24u);
   terminal.Press("x");
@@ -608,6 +608,8 @@ TEST(TerminalRun, ShiftPgUpAndTheWheelLookBackThroughTheHistoryAndAKeyReturns) {
   ASSERT_TRUE(terminal.WaitFor([&](const auto& s) {
     return top_is("row 118")(s) && Shows(s, kPrompt);
   })) << Joined(terminal.Screen());
+  // The line below the screen says there is more, and how to see it.
+  EXPECT_EQ(Line(terminal.Screen(), 25), " 117 rows above; Shift/Ctrl+PgUp looks back");
 
   for (int page = 0; page < 5; ++page) terminal.Press("S-PPage");
   EXPECT_TRUE(terminal.WaitFor(top_is("row 001"))) << Joined(terminal.Screen());
@@ -617,10 +619,10 @@ TEST(TerminalRun, ShiftPgUpAndTheWheelLookBackThroughTheHistoryAndAKeyReturns) {
     std::snprintf(row, sizeof row, "row %03d", line + 1);
     EXPECT_EQ(Line(screen, line), row);
   }
-  EXPECT_EQ(Line(screen, 25), " rows 1-25 of 142");
+  EXPECT_EQ(Line(screen, 25), " looking back, rows 1-25 of 142; Shift/Ctrl+End: live");
   terminal.Press("S-End");
   EXPECT_TRUE(terminal.WaitFor([&](const auto& s) {
-    return top_is("row 118")(s) && Line(s, 25).empty();
+    return top_is("row 118")(s) && Line(s, 25).starts_with(" 117 rows above");
   })) << Joined(terminal.Screen());
 
   // The wheel as the terminal reports it (button 4 pressed at column 1, line 1), three rows a
@@ -685,6 +687,96 @@ TEST(TerminalRun, TheSettingKeysStepTheModemSpeedFinishADisplayAndSwitchIceColou
       << Joined(terminal.Screen());
   terminal.Press("Escape");
   EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
+}
+
+// A terminal shorter than the screen: the look-back keys pan over the rows that do not fit as
+// well as over the history, so every row of a tall piece can be seen, its prompt too; the
+// status line says which rows are shown. Ctrl with the page keys does what Shift does.
+TEST(TerminalRun, ATerminalShorterThanTheScreenPansOverEveryRow) {
+  REQUIRE_TMUX();
+  struct Way {
+    const char* name;
+    int columns, lines;
+    const char* mode_key;  // pressed at the menu first, or nullptr
+    const char* back;
+    const char* forward;
+    int screen_rows;
+  };
+  const Way ways[] = {
+      {"80x24, 25 rows, Shift", 80, 24, nullptr, "S-PPage", "S-NPage", 25},
+      {"80x30, 50 rows, Ctrl", 80, 30, "m", "C-PPage", "C-NPage", 50},
+  };
+  constexpr int kPieceRows = 142;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Scratch scratch;
+    std::string piece;
+    for (int r = 1; r <= kPieceRows; ++r) {
+      char row[16];
+      std::snprintf(row, sizeof row, "row %03d", r);
+      piece += row;
+      piece += "\r\n";
+    }
+    scratch.Write("TALL.ANS", piece);
+    scratch.Write("CONFIG.DAT", Entry("TALL.ANS", "Tall", "someone") + "\r\n");
+    TmuxTerminal terminal(way.columns, way.lines, scratch.directory(), kEnvironment);
+    ASSERT_TRUE(terminal.is_running());
+    terminal.Type(kRunViewer);
+    terminal.Press("Enter");
+    ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "TALL.ANS"); }));
+    if (way.mode_key != nullptr) {
+      terminal.Press(way.mode_key);
+      ASSERT_TRUE(terminal.WaitFor([&](const auto& s) { return Shows(s, "Mode [50]"); }))
+          << Joined(terminal.Screen());
+    }
+    terminal.Press("Enter");
+    // The live screen follows the cursor down to the prompt.
+    ASSERT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, kPrompt); }))
+        << Joined(terminal.Screen());
+    const int shown = way.lines - 1;
+    std::set<std::string> seen;
+    bool saw_prompt = false;
+    auto collect = [&](const std::vector<std::string>& screen) {
+      for (int line = 0; line < shown; ++line) {
+        const std::string text = Line(screen, line);
+        if (text.starts_with("row ")) seen.insert(text);
+        if (text.find(kPrompt) != std::string::npos) saw_prompt = true;
+      }
+    };
+    std::string status = Line(terminal.Screen(), shown);
+    ASSERT_TRUE(status.starts_with(" rows ")) << status;
+    EXPECT_NE(status.find("the screen needs 80x" + std::to_string(way.screen_rows)),
+              std::string::npos)
+        << status;
+    collect(terminal.Screen());
+    // Back a page at a time until the status line says the first row is on top.
+    for (int page = 0; page < 20 && !status.starts_with(" rows 1-"); ++page) {
+      const std::string before = status;
+      terminal.Press(way.back);
+      ASSERT_TRUE(terminal.WaitFor([&](const auto& s) { return Line(s, shown) != before; }))
+          << Joined(terminal.Screen());
+      status = Line(terminal.Screen(), shown);
+      collect(terminal.Screen());
+    }
+    EXPECT_EQ(Line(terminal.Screen(), 0), "row 001") << Joined(terminal.Screen());
+    // And forward again to the bottom of the live screen.
+    for (int page = 0; page < 20 && !saw_prompt; ++page) {
+      const std::string before = status;
+      terminal.Press(way.forward);
+      ASSERT_TRUE(terminal.WaitFor([&](const auto& s) { return Line(s, shown) != before; }))
+          << Joined(terminal.Screen());
+      status = Line(terminal.Screen(), shown);
+      collect(terminal.Screen());
+    }
+    EXPECT_TRUE(saw_prompt) << Joined(terminal.Screen());
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kPieceRows));
+    // A key for the viewer goes to it from the live screen: the menu, then the end.
+    terminal.Press("x");
+    EXPECT_TRUE(terminal.WaitFor([](const auto& s) { return Shows(s, "TALL.ANS"); }))
+        << Joined(terminal.Screen());
+    terminal.Press("Escape");
+    EXPECT_EQ(scratch.Read("exit.txt"), "exit=0\n");
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -782,7 +783,9 @@ TEST_F(WindowXvfbTest, TheWheelAndShiftPgUpLookBackThroughTheHistoryAndAKeyRetur
 
   ASSERT_TRUE(Type("Return"));
   ASSERT_TRUE(WaitForPicture([&] { return is_blue(top_row()); })) << "no display";
-  EXPECT_EQ(Title(), "qorview");
+  // The title says at once that rows lie above, and how to see them.
+  const std::string above = "qorview - 117 rows above; Shift+PgUp or the wheel looks back";
+  EXPECT_TRUE(WaitForPicture([&] { return Title() == above; })) << Title();
 
   // Five pages of 24 rows reach past the top, where the view stops.
   ASSERT_TRUE(Type("shift+Prior shift+Prior shift+Prior shift+Prior shift+Prior"));
@@ -790,8 +793,24 @@ TEST_F(WindowXvfbTest, TheWheelAndShiftPgUpLookBackThroughTheHistoryAndAKeyRetur
   EXPECT_TRUE(WaitForPicture([&] { return Title() == "qorview - looking back, rows 1-25 of 142"; }))
       << Title();
   ASSERT_TRUE(Type("shift+End"));
-  EXPECT_TRUE(WaitForPicture([&] { return is_blue(top_row()) && Title() == "qorview"; }))
-      << Title();
+  EXPECT_TRUE(WaitForPicture([&] { return is_blue(top_row()) && Title() == above; })) << Title();
+
+  // Where the 4:3 picture leaves bars (full screen on a wide monitor; here a wide window, as
+  // Xvfb has no window manager to make one full screen) the same note is drawn in the bar at
+  // the side, in the text font's grey, clear of the picture (800x600 in the middle).
+  const auto [w, h] = WindowSize();
+  Resize(1000, 600);
+  auto grey_beside = [&] {
+    Grab g = GrabWindow();
+    if (g.width != 1000 || g.height != 600) return false;
+    for (int y = 0; y < g.height; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (const Pixel p = g.at(x, y); p.r == 170 && p.g == 170 && p.b == 170) return true;
+    return false;
+  };
+  EXPECT_TRUE(WaitForPicture(grey_beside)) << "no note beside the picture";
+  Resize(w, h);
+  EXPECT_TRUE(WaitForPicture([&] { return WindowSize() == std::make_pair(w, h); }));
 
   // The wheel, three rows a notch: 40 notches reach the top too.
   ASSERT_TRUE(wheel_up(40));
@@ -886,6 +905,63 @@ TEST_F(WindowXvfbTest, APackDroppedOnTheViewerStartsItAnewOverThePack) {
   EXPECT_TRUE(WaitForPicture([&] { return is_blue(top_row()); })) << demo_->err();
   ASSERT_TRUE(Type("space Escape"));
   EXPECT_EQ(demo_->Wait(kDeadline), 0) << demo_->err();
+}
+
+// The viewer in the terminal host inside a plain xterm on the test's display. xterm keeps
+// Shift+PgUp for its own scrollback, so that key never reaches the program; Ctrl+PgUp does, and
+// looks back. What the terminal was sent is read from xterm's log of it: the status line's words.
+TEST_F(WindowXvfbTest, InXtermCtrlPgUpLooksBackWhereShiftPgUpIsTheTerminals) {
+  const auto xterm = FindProgram("xterm");
+  if (!xterm) GTEST_SKIP() << "xterm is not installed";
+  if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  const fs::path art = dir_ / "xterm-art";
+  fs::create_directories(art);
+  std::string piece;
+  for (int r = 1; r <= 142; ++r) {
+    char row[16];
+    std::snprintf(row, sizeof row, "row %03d\r\n", r);
+    piece += row;
+  }
+  std::ofstream(art / "TALL.ANS", std::ios::binary) << piece;
+  std::ofstream(art / "CONFIG.DAT", std::ios::binary) << "TALL.ANS\r\n\r\n";
+  const fs::path log = dir_ / "xterm.log";
+  Start({*xterm, "-geometry", "80x26", "-tn", "xterm-256color", "-l", "-lf", log.string(), "-e",
+         QORVIEW_BINARY},
+        art, {"QOR_HOST=terminal"});
+  auto wait_for_log = [&](const std::function<bool(const std::string&)>& holds) {
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < end) {
+      if (holds(ReadFile(log))) return true;
+      Sleep(20);
+    }
+    return false;
+  };
+  auto has = [](const std::string& text) {
+    return [text](const std::string& sent) { return sent.find(text) != std::string::npos; };
+  };
+  ASSERT_TRUE(wait_for_log(has("TALL.ANS"))) << "no menu in xterm's log";
+  ASSERT_TRUE(Type("Return"));
+  // Rows 1 to 118 scrolled off (the prompt takes the row after row 142).
+  ASSERT_TRUE(wait_for_log(has("118 rows above; Shift/Ctrl+PgUp looks back")))
+      << ReadFile(log).substr(0, 4000);
+  // Shift+PgUp is xterm's; the one page back is Ctrl+PgUp's alone.
+  ASSERT_TRUE(Type("shift+Prior ctrl+Prior"));
+  // (Curses sends only the characters that changed on the status line, so its unchanged
+  // beginning is not looked for.)
+  EXPECT_TRUE(wait_for_log(has("95-119 of 143")));
+  EXPECT_FALSE(has("71-95 of 143")(ReadFile(log)));
+  ASSERT_TRUE(Type("ctrl+Home"));
+  EXPECT_TRUE(wait_for_log([](const std::string& sent) {
+    const auto one_page_back = sent.find("95-119 of 143");
+    return one_page_back != std::string::npos &&
+           sent.find("1-25", one_page_back) != std::string::npos;
+  }));
+  // None of them reached the viewer: it is at its prompt, where a key brings the menu back and
+  // Esc there ends it, and xterm with it.
+  EXPECT_TRUE(demo_->is_running());
+  ASSERT_TRUE(Type("space Escape"));
+  EXPECT_EQ(demo_->Wait(kDeadline), 0);
+  EXPECT_TRUE(has("QOR View")(ReadFile(log)));
 }
 
 TEST_F(WindowXvfbTest, ACatalogueThatNeverEndsIsLeftWithASignalAndAPipeIsRefusedAtOnce) {

@@ -168,6 +168,11 @@ describe("looking back through the text history", () => {
     await typeKeyScript(page, "{Enter}");
     await expectFrameEquals(page, live);
     const status = () => page.$eval("#status", (e) => e.textContent);
+    // The status says at once that rows lie above the screen, and how to see them.
+    const above = /^\d+ rows above; Shift\+PgUp, the wheel or a swipe looks back$/;
+    await page.waitForFunction(
+        (source) => new RegExp(source).test(document.getElementById("status").textContent),
+        {}, above.source);
     await page.keyboard.down("Shift");
     await page.keyboard.press("PageUp");
     await page.waitForFunction(
@@ -175,9 +180,11 @@ describe("looking back through the text history", () => {
     assert.notEqual((await compareFrame(page, live)).differing, 0);
     await page.keyboard.press("End");
     await page.keyboard.up("Shift");
-    await page.waitForFunction(() => document.getElementById("status").textContent === "");
+    await page.waitForFunction(
+        (source) => new RegExp(source).test(document.getElementById("status").textContent),
+        {}, above.source);
     await expectFrameEquals(page, live);
-    assert.equal(await status(), "");
+    assert.match(await status(), above);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
