@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kHelp =
     "usage: qorart catalogue [DIR] [--force]\n"
     "       qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf]\n"
+    "                             [--as-meant]\n"
     "       qorart info FILE...\n"
     "       qorart check [--json] FILE|DIR|PACK...\n"
     "       qorart --help | --version\n"
@@ -24,6 +25,8 @@ constexpr const char* kHelp =
     "              --rows 25|50  the viewer's M switch (default 25)\n"
     "              --whole       the whole piece as it scrolled by, without the prompt\n"
     "              --lf-as-crlf  a bare LF line end as CR LF, as the author meant\n"
+    "              --as-meant    as the author's editor shows it: iCE colours when the SAUCE\n"
+    "                            record asks, scrolled-in rows black, bare LF as CR LF\n"
     "  info        print the SAUCE record of each FILE\n"
     "  check       say, for each art file, what DOS shows differently from what its author\n"
     "              meant (iCE colours, SAUCE width, font and flags, sequences the console\n"

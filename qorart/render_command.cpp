@@ -1,6 +1,7 @@
-// qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf]: one PNG per file, a
-// pack's files each one of them, the files shared out over every processor core; a progress bar on
-// a terminal, none when piped; a file that fails is a message, and the batch goes on.
+// qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf] [--as-meant]: one PNG
+// per file, a
+// pack's files each one of them, the files shared out over every processor core; a progress bar
+// on a terminal, none when piped; a file that fails is a message, and the batch goes on.
 #include <sched.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "qorart/commands.h"
 #include "qorart/files.h"
 #include "qorart/packs.h"
+#include "qorart/render/as_meant.h"
 #include "qorart/render/picture.h"
 
 namespace qorart {
@@ -42,6 +44,7 @@ struct RenderJob {
   std::vector<RenderItem> items;
   std::string output_directory;  // empty: beside each file, or its pack
   DisplayOptions options;
+  bool is_as_meant = false;  // each piece's options as its author meant (as_meant.h)
 };
 
 // What the workers say, one line at a time, with the progress bar kept below the lines.
@@ -114,11 +117,12 @@ bool RenderOne(const RenderJob& job, const RenderItem& item, Reporter& reporter)
     reporter.Line(error);
     return false;
   }
-  if (!job.options.is_lf_as_crlf) {
+  const DisplayOptions options = job.is_as_meant ? AsMeant(job.options, bytes) : job.options;
+  if (!options.is_lf_as_crlf) {
     if (std::size_t bare = CountBareLineFeeds(bytes); bare > 0)
       reporter.Line("warning: '" + file + "': " + BareLineFeedWarning(bare));
   }
-  if (!WritePicture(OutputPath(job, item), bytes, job.options, error)) {
+  if (!WritePicture(OutputPath(job, item), bytes, options, error)) {
     reporter.Line(error);
     return false;
   }
@@ -149,6 +153,8 @@ int RenderCommand(const std::vector<std::string>& args) {
       job.options.is_whole = true;
     } else if (a == "--lf-as-crlf") {
       job.options.is_lf_as_crlf = true;
+    } else if (a == "--as-meant") {
+      job.is_as_meant = true;
     } else {
       return UsageError("render: unknown option '" + a + "'");
     }

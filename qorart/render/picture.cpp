@@ -139,7 +139,7 @@ class RowDrawer final : public pc::TextHistory::Follower {
 bool WriteScreen(std::FILE* file, std::span<const std::uint8_t> piece,
                  const DisplayOptions& options, std::string& error) {
   pc::HeadlessHost host({}, std::nullopt);
-  pc::Pc pc(host, "qorview");
+  pc::Pc pc(host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
   ShowDisplay(pc, piece, options);
   pc::IndexedImage screen;
   pc::ComposeIndexed(pc.vga(), pc.frame_number(), screen);
@@ -154,7 +154,7 @@ bool WriteScreen(std::FILE* file, std::span<const std::uint8_t> piece,
 bool WriteWhole(std::FILE* file, std::span<const std::uint8_t> piece, const DisplayOptions& options,
                 std::string& error) {
   pc::HeadlessHost counting_host({}, std::nullopt);
-  pc::Pc counting(counting_host, "qorview");
+  pc::Pc counting(counting_host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
   RowCounter counter(counting.vga());
   ShowDisplay(counting, piece, options, &counter);
   counter.EndStretch();
@@ -169,7 +169,7 @@ bool WriteWhole(std::FILE* file, std::span<const std::uint8_t> piece, const Disp
                  rows * static_cast<std::uint64_t>(pc::TextCellHeight(look)), colours, error))
     return false;
   pc::HeadlessHost drawing_host({}, std::nullopt);
-  pc::Pc drawing(drawing_host, "qorview");
+  pc::Pc drawing(drawing_host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
   RowDrawer drawer(drawing.vga(), look, frame, counter.kept_rows(), png);
   ShowDisplay(drawing, piece, options, &drawer);
   drawer.EndStretch();

@@ -16,6 +16,7 @@
 #include <span>
 
 #include "pc/machine.h"
+#include "pc/pc_settings.h"
 
 namespace qorart {
 
@@ -23,6 +24,7 @@ struct DisplayOptions {
   bool is_fifty_lines = false;  // the viewer's M switch
   bool is_whole = false;        // every row the piece drew, not only the screen at the prompt
   bool is_lf_as_crlf = false;   // a bare LF goes out as CR LF
+  pc::PcSettings settings;      // the machine's (iCE colours, the scroll fill)
 };
 
 // Shows `piece` on `pc`, a machine just powered on, as the viewer does: up to its prompt, or for

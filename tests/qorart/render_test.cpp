@@ -247,6 +247,48 @@ TEST(Render, BareLineFeedsAreAStaircaseWithAWarningOrAsMeantWhenAsked) {
               qor_test::ReadFile(run.directory() / "plain" / "CRLF.ANS.png"));
 }
 
+TEST(Render, AsMeantIsTheViewerOnAPcWithTheSettingsAndTheLineEndsMended) {
+  // Pieces DOS shows otherwise: iCE colours asked for by SAUCE, rows scrolled in on blue, bare
+  // LF line ends. As meant, each is what the viewer shows on a PC set to show it so.
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+  };
+  const Case cases[] = {
+      {"ICE.ANS", {"QOR_ICE=sauce"}},
+      {"BARS.ANS", {"QOR_SCROLL_FILL=black"}},
+  };
+  const fs::path fixtures = fs::path(QOR_SOURCE_DIR) / "tests" / "qorart" / "as_meant";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewerRun run;
+    fs::copy_file(fixtures / c.name, run.directory() / c.name);
+    run.WriteFile("CONFIG.DAT", qorview_test::DosLines({c.name, ""}));
+    QorartResult as_dos = RunQorart(run.directory(), {"render", "-o", "dos", c.name});
+    QorartResult as_meant =
+        RunQorart(run.directory(), {"render", "--as-meant", "-o", "meant", c.name});
+    ASSERT_EQ(as_dos.exit_code, 0) << as_dos.err;
+    ASSERT_EQ(as_meant.exit_code, 0) << as_meant.err;
+    run.environment = c.environment;
+    ASSERT_EQ(run.Run("{Enter} {Esc}"), 0) << run.errors;
+    const pc::Image viewer = qor_test::ReadPng(run.directory() / "capture" / "0002.png");
+    ASSERT_EQ(viewer.width, 720);
+    const pc::Image meant =
+        qor_test::ReadPng(run.directory() / "meant" / (std::string(c.name) + ".png"));
+    EXPECT_TRUE(meant == viewer);
+    EXPECT_FALSE(qor_test::ReadPng(run.directory() / "dos" / (std::string(c.name) + ".png")) ==
+                 meant);
+  }
+  ViewerRun run;
+  run.WriteFile("LF.ANS", "one\ntwo\nthree\n");
+  run.WriteFile("CRLF.ANS", "one\r\ntwo\r\nthree\r\n");
+  QorartResult meant = RunQorart(run.directory(), {"render", "--as-meant", "LF.ANS", "CRLF.ANS"});
+  EXPECT_EQ(meant.exit_code, 0);
+  EXPECT_EQ(meant.err, "");
+  EXPECT_TRUE(qor_test::ReadFile(run.directory() / "LF.ANS.png") ==
+              qor_test::ReadFile(run.directory() / "CRLF.ANS.png"));
+}
+
 TEST(Render, ABadFileIsAMessageAndTheRestOfTheBatchIsDone) {
   ViewerRun run;
   run.WriteFile("A.ANS", "a\r\n");
