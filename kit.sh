@@ -56,6 +56,8 @@ build_web() {
   export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
   local emscripten
   emscripten=$(dirname "$(readlink -f "$(command -v emcc)")")
+  # The page's zip reader, pinned by web/package-lock.json.
+  (cd web && npm ci --no-audit --no-fund)
   cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$emscripten/cmake/Modules/Platform/Emscripten.cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \

@@ -157,12 +157,12 @@ export async function typeKeyScript(page, script) {
   return state;
 }
 
-// The program on the headless PC with the same key script, in `workDir`.
-export function runHeadless(program, script, workDir) {
+// The program on the headless PC with the same key script, in `workDir`, given `args`.
+export function runHeadless(program, script, workDir, args = []) {
   const capture = scratchDir("capture");
   const keys = path.join(capture, "keys.txt");
   fs.writeFileSync(keys, script);
-  const result = spawnSync(program, [], {
+  const result = spawnSync(program, args, {
     cwd: workDir,
     env: { ...process.env, QOR_HOST: "headless", QOR_KEYS: keys, QOR_CAPTURE: capture },
     encoding: "latin1",

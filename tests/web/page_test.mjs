@@ -217,6 +217,54 @@ describe("a folder without a catalogue", () => {
   });
 });
 
+describe("a pack", () => {
+  // Drops `name` (its bytes `bytes`) on the screen, as a file manager's drag does.
+  const dropFile = (page, name, bytes) => page.evaluate((file, base64) => {
+    const data = new DataTransfer();
+    data.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], file));
+    document.getElementById("view").dispatchEvent(
+        new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, name, bytes.toString("base64"));
+
+  test("dropped on the screen is the viewer's directory, as qorview PACK.zip makes it", async () => {
+    const dir = scratchDir("pack");
+    const source = path.join(dir, "source");
+    fs.mkdirSync(path.join(source, "inner"), { recursive: true });
+    fs.writeFileSync(path.join(source, "FILE_ID.DIZ"), "\x1b[1;35mA pack of the tests\r\n");
+    fs.writeFileSync(path.join(source, "a long named piece.ans"),
+                     "\x1b[2J\x1b[44;33m from the pack \x1b[0m\r\n\x1b[5Clong name\r\n");
+    fs.writeFileSync(path.join(source, "inner", "DEEP.ANS"), "\x1b[32mdeep\r\n");
+    const zipped = spawnSync("zip", ["-q", "-r", "../pack.zip", "."], { cwd: source });
+    assert.equal(zipped.status, 0, String(zipped.stderr));
+    // The second entry: the long-named file, under its alias.
+    const keys = "{Down}{Enter}";
+    const headless = runHeadless(qorview, keys, dir, ["pack.zip"]);
+    assert.equal(headless.exitCode, 254, headless.err);
+
+    const page = await openPage(browser, "none");
+    const isReaderLoaded = () => page.evaluate(() => document.querySelector('script[src="fflate.js"]') !== null);
+    assert.equal(await isReaderLoaded(), false);
+    await dropFile(page, "pack.zip", fs.readFileSync(path.join(dir, "pack.zip")));
+    const state = await typeKeyScript(page, keys);
+    assert.equal(state.running, true);
+    await expectFrameEquals(page, path.join(headless.capture, "final.png"));
+    assert.equal(await isReaderLoaded(), true);
+    assert.match(await page.$eval("#status", (e) => e.textContent),
+                 /a long named piece\.ans: listed as ALONGN~1\.ANS/);
+    assert.deepEqual(page.errors, []);
+
+    // A pack the page cannot read says so, and the viewer goes on.
+    await dropFile(page, "saved.zip", Buffer.from("<html>a page saved under a zip name</html>"));
+    await page.waitForFunction(
+        () => /saved\.zip: not a zip the page can read/.test(document.getElementById("status").textContent));
+    await dropFile(page, "other.7z", Buffer.from("7z"));
+    await page.waitForFunction(
+        () => /other\.7z: the page opens zip packs only/.test(document.getElementById("status").textContent));
+    assert.equal((await pageState(page)).running, true);
+    await page.close();
+  });
+});
+
 describe("the page's own keys", () => {
   // At the viewer's menu, a key read: Ctrl-Break there ends the program with "^C" and 255. (A
   // key script has no equal: the headless host hands its first key to DOS's look at the
