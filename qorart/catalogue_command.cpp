@@ -1,12 +1,15 @@
-// qorart catalogue [DIR] [--force]: lists the directory, hands the names and bytes to the
-// catalogue writer, and writes CONFIG.DAT, saying what was left out and why. For a pack, which
-// is never written to, the catalogue the viewer makes for it goes to standard output.
+// qorart catalogue [--force] [--] [DIR]: lists the directory, reads of each file in its turn
+// what the catalogue writer needs (its record, its line ends), and writes CONFIG.DAT, saying
+// what was left out and why. For a pack, which is never written to, the catalogue the viewer
+// makes for it goes to standard output.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pc/archive_directory.h"
+#include "qorart/catalogue/art_source.h"
 #include "qorart/catalogue/catalogue_writer.h"
 #include "qorart/catalogue/directory_catalogue.h"
 #include "qorart/commands.h"
@@ -57,10 +60,13 @@ int CatalogueCommand(const std::vector<std::string>& args) {
   std::string directory = ".";
   bool force = false;
   bool has_directory = false;
+  bool are_options_over = false;
   for (const std::string& a : args) {
-    if (a == "--force" || a == "-f") {
+    if (!are_options_over && a == "--") {
+      are_options_over = true;
+    } else if (!are_options_over && (a == "--force" || a == "-f")) {
       force = true;
-    } else if (!a.empty() && a[0] == '-') {
+    } else if (!are_options_over && !a.empty() && a[0] == '-') {
       return UsageError("catalogue: unknown option '" + a + "'");
     } else if (has_directory) {
       return UsageError("catalogue: one directory at a time");
@@ -86,45 +92,55 @@ int CatalogueCommand(const std::vector<std::string>& args) {
   // The catalogue DOS would open: an existing one under any case of its name.
   std::string catalogue_path = (fs::path(directory) / kCatalogueName).string();
   bool exists = false;
-  std::vector<std::vector<std::uint8_t>> contents;
   std::vector<DirectoryEntry> entries;
-  std::size_t unreadable = 0;
-  std::vector<std::pair<std::string, fs::path>> found;
-  for (const fs::directory_entry& e : it)
-    found.emplace_back(e.path().filename().string(), e.path());
-  contents.reserve(found.size());
-  for (const auto& [name, path] : found) {
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::path& path = it->path();
+    std::string name = path.filename().string();
     if (IsCatalogueName(name)) {
       exists = true;
       catalogue_path = path.string();
       continue;
     }
     DirectoryEntry entry;
-    entry.name = name;
-    fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
+    entry.name = std::move(name);
+    std::error_code status_error;
+    const fs::file_status status = fs::status(path, status_error);
+    if (status_error || !fs::exists(status) ||
+        (!fs::is_directory(status) && !fs::is_regular_file(status)))
       entry.kind = EntryKind::kOther;
-    } else if (fs::is_directory(status)) {
+    else if (fs::is_directory(status))
       entry.kind = EntryKind::kDirectory;
-    } else if (!fs::is_regular_file(status)) {
-      entry.kind = EntryKind::kOther;
-    } else {
-      std::vector<std::uint8_t> bytes;
-      std::string error;
-      if (!ReadWholeFile(path.string(), bytes, error)) {
-        // Still a name of the directory: the aliases of the others count it.
-        entry.unreadable = error;
-        ++unreadable;
-      }
-      contents.push_back(std::move(bytes));
-      entry.bytes = contents.back();
-    }
     entries.push_back(std::move(entry));
+  }
+  if (ec) {
+    std::fprintf(stderr, "qorart: cannot list '%s': %s\n", Shown(directory).c_str(),
+                 ec.message().c_str());
+    return kExitFailed;
   }
   if (exists && !force) {
     std::fprintf(stderr, "qorart: '%s' exists; --force replaces it\n",
                  Shown(catalogue_path).c_str());
     return kExitFailed;
+  }
+
+  // One file at a time, each only as far as needed: the record at its end, its text.
+  std::size_t unreadable = 0;
+  for (DirectoryEntry& entry : entries) {
+    if (entry.kind != EntryKind::kFile) continue;
+    std::string error;
+    ArtFacts facts;
+    const std::string path = (fs::path(directory) / entry.name).string();
+    std::unique_ptr<ArtSource> source = OpenArt(path, error);
+    if (source && !ReadArtFacts(*source, facts, error))
+      error = "cannot read '" + path + "': " + error;
+    if (source && error.empty()) {
+      entry.facts = std::move(facts);
+    } else {
+      // Still a name of the directory: the aliases of the others count it.
+      entry.unreadable = error;
+      ++unreadable;
+    }
   }
 
   CatalogueFile catalogue = MakeCatalogue(entries);

@@ -1,7 +1,8 @@
-// qorart info FILE...: the SAUCE record of each file in plain lines, or that it has none; for a
-// pack, its FILE_ID.DIZ and then the record of each of its files.
+// qorart info [--] FILE...: the SAUCE record of each file in plain lines, or that it has none; for
+// a pack, its FILE_ID.DIZ and then the record of each of its files.
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,9 +132,15 @@ bool InfoOfPack(const std::string& path) {
 
 int InfoCommand(const std::vector<std::string>& args) {
   std::vector<std::string> files;
+  bool are_options_over = false;
   for (const std::string& a : args) {
-    if (a.size() > 1 && a[0] == '-') return UsageError("info: unknown option '" + a + "'");
-    files.push_back(a);
+    if (!are_options_over && a == "--") {
+      are_options_over = true;
+    } else if (!are_options_over && a.size() > 1 && a[0] == '-') {
+      return UsageError("info: unknown option '" + a + "'");
+    } else {
+      files.push_back(a);
+    }
   }
   if (files.empty()) return UsageError("info: name at least one file");
   int status = kExitDone;
@@ -142,14 +149,21 @@ int InfoCommand(const std::vector<std::string>& args) {
       if (!InfoOfPack(path)) status = kExitFailed;
       continue;
     }
-    std::vector<std::uint8_t> bytes;
+    // Only the record at the end is read, and the comments it names before it.
     std::string error;
-    if (!ReadWholeFile(path, bytes, error)) {
+    std::unique_ptr<ArtSource> source = OpenArt(path, error);
+    bool has_failed = false;
+    std::optional<SauceRecord> s;
+    if (source) {
+      s = ReadSauce(*source, &has_failed);
+      if (has_failed) error = "cannot read '" + path + "': " + source->Error();
+    }
+    if (!source || has_failed) {
       std::fprintf(stderr, "qorart: %s\n", Shown(error).c_str());
       status = kExitFailed;
       continue;
     }
-    if (std::optional<SauceRecord> s = ReadSauce(bytes))
+    if (s)
       Print(path, *s);
     else
       std::printf("%s: no SAUCE record\n", Shown(path).c_str());

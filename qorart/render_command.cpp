@@ -1,7 +1,8 @@
 // qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf] [--as-meant]: one PNG
-// per file, a
-// pack's files each one of them, the files shared out over every processor core; a progress bar
-// on a terminal, none when piped; a file that fails is a message, and the batch goes on.
+// per file, a pack's files each one of them, the files shared out over every processor core; a
+// progress bar on a terminal, none when piped; a file that fails is a message, and the batch goes
+// on. Each picture is written whole or not at all (a temporary renamed over its name), and a run
+// ended by a signal leaves no temporaries.
 #include <sched.h>
 #include <unistd.h>
 
@@ -11,7 +12,12 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,33 +106,100 @@ std::string OutputPath(const RenderJob& job, const RenderItem& item) {
   return (std::filesystem::path(job.output_directory) / name).string();
 }
 
+// One picture to make: the item and where its picture goes.
+struct Task {
+  const RenderItem* item;
+  std::string output;
+};
+
+// How a file is named in messages.
+std::string ItemName(const RenderItem& item) {
+  return item.pack ? PackFileName(item.file, item.entry) : item.file;
+}
+
+// Where each item's picture goes. Two different files whose pictures would share a name (two
+// packs into one -o DIR) each get their own: the first keeps NAME.png, the next NAME-2.png, and
+// so on, said on standard error; a file named twice is rendered once.
+std::vector<Task> PlanOutputs(const RenderJob& job, Reporter& reporter) {
+  namespace fs = std::filesystem;
+  auto key = [](const std::string& path) { return fs::path(path).lexically_normal().string(); };
+  std::set<std::string> taken;
+  for (const RenderItem& item : job.items) taken.insert(key(OutputPath(job, item)));
+  std::map<std::string, const RenderItem*> first_of;  // an output's first item
+  std::vector<Task> tasks;
+  for (const RenderItem& item : job.items) {
+    Task task{&item, OutputPath(job, item)};
+    auto [first, is_new] = first_of.try_emplace(key(task.output), &item);
+    if (!is_new) {
+      const RenderItem& earlier = *first->second;
+      std::error_code ec;
+      const bool is_same_file =
+          earlier.pack == nullptr && item.pack == nullptr &&
+          (earlier.file == item.file || fs::equivalent(earlier.file, item.file, ec));
+      if (is_same_file) continue;
+      const fs::path out(task.output);
+      for (int n = 2;; ++n) {
+        const std::string candidate =
+            (out.parent_path() / (out.stem().string() + "-" + std::to_string(n) + ".png")).string();
+        if (taken.insert(key(candidate)).second) {
+          reporter.Line("'" + ItemName(item) + "' goes to '" + candidate + "': '" +
+                        ItemName(earlier) + "' has the name '" + task.output + "'");
+          task.output = candidate;
+          break;
+        }
+      }
+    }
+    tasks.push_back(std::move(task));
+  }
+  return tasks;
+}
+
 // One file: read, show, write. False when it failed, with the reason said.
-bool RenderOne(const RenderJob& job, const RenderItem& item, Reporter& reporter) {
+bool RenderOne(const RenderJob& job, const Task& task, Reporter& reporter) {
+  const RenderItem& item = *task.item;
   std::vector<std::uint8_t> bytes;
   std::string error;
-  const std::string file = item.pack ? PackFileName(item.file, item.entry) : item.file;
+  const std::string file = ItemName(item);
   if (item.pack) {
     if (!ReadPackFile(*item.pack, item.entry, bytes, error)) {
       reporter.Line(error);
       return false;
     }
-  } else if (std::filesystem::is_directory(file)) {
-    reporter.Line("'" + file + "' is a directory");
-    return false;
-  } else if (!ReadWholeFile(file, bytes, error)) {
-    reporter.Line(error);
-    return false;
+  } else {
+    // The text the viewer would send, bounded: what a worker holds of a piece.
+    std::unique_ptr<ArtSource> source = OpenArt(file, error);
+    if (!source || !ReadShownText(*source, file, kTextScanBytes, bytes, error)) {
+      reporter.Line(error);
+      return false;
+    }
   }
   const DisplayOptions options = job.is_as_meant ? AsMeant(job.options, bytes) : job.options;
   if (!options.is_lf_as_crlf) {
     if (std::size_t bare = CountBareLineFeeds(bytes); bare > 0)
       reporter.Line("warning: '" + file + "': " + BareLineFeedWarning(bare));
   }
-  if (!WritePicture(OutputPath(job, item), bytes, options, error)) {
+  if (!WriteThroughTemporary(
+          task.output,
+          [&](const std::string& temporary, std::string& write_error) {
+            return WritePicture(temporary, bytes, options, write_error);
+          },
+          error)) {
     reporter.Line(error);
     return false;
   }
   return true;
+}
+
+// RenderOne, with any failure it did not foresee said as this file's, so the batch goes on.
+bool RenderOneSafely(const RenderJob& job, const Task& task, Reporter& reporter) {
+  try {
+    return RenderOne(job, task, reporter);
+  } catch (const std::bad_alloc&) {
+    reporter.Line("'" + ItemName(*task.item) + "': not rendered: out of memory");
+  } catch (const std::exception& e) {
+    reporter.Line("'" + ItemName(*task.item) + "': not rendered: " + e.what());
+  }
+  return false;
 }
 
 }  // namespace
@@ -170,6 +243,7 @@ int RenderCommand(const std::vector<std::string>& args) {
     }
   }
 
+  RemoveTemporariesOnSignals();
   std::atomic<bool> has_failed{false};
   for (const std::string& file : job.files) {
     if (!pc::HasPackName(file)) {
@@ -190,14 +264,17 @@ int RenderCommand(const std::vector<std::string>& args) {
   }
 
   Reporter reporter(job.items.size());
+  const std::vector<Task> tasks = PlanOutputs(job, reporter);
+  // A file named twice counts once done.
+  for (std::size_t skipped = tasks.size(); skipped < job.items.size(); ++skipped) reporter.Done();
   std::atomic<std::size_t> next{0};
   const unsigned cores = UsableCores();
-  const std::size_t workers = std::min<std::size_t>(cores, job.items.size());
+  const std::size_t workers = std::min<std::size_t>(cores, tasks.size());
   std::vector<std::thread> threads;
   for (std::size_t w = 0; w < workers; ++w) {
     threads.emplace_back([&] {
-      for (std::size_t i = next++; i < job.items.size(); i = next++) {
-        if (!RenderOne(job, job.items[i], reporter)) has_failed = true;
+      for (std::size_t i = next++; i < tasks.size(); i = next++) {
+        if (!RenderOneSafely(job, tasks[i], reporter)) has_failed = true;
         reporter.Done();
       }
     });

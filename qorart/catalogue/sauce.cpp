@@ -1,8 +1,10 @@
 // Reading the SAUCE record and its comment block from the end of an art file.
 #include "qorart/catalogue/sauce.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace qorart {
 
@@ -10,7 +12,10 @@ namespace {
 
 constexpr std::string_view kRecordId = "SAUCE";
 constexpr std::string_view kCommentId = "COMNT";
-constexpr std::uint8_t kEndOfText = 0x1A;
+
+std::size_t CommentBlockBytes(std::size_t count) {
+  return 5 + SauceRecord::kCommentLineBytes * count;
+}
 
 // The names of the data types and, for the two that art files use, of their file types.
 constexpr std::array<std::string_view, 9> kDataTypes = {"None",   "Character", "Bitmap",
@@ -47,7 +52,10 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view id) {
 
 }  // namespace
 
-std::optional<SauceRecord> ReadSauce(std::span<const std::uint8_t> file) {
+namespace {
+
+// The record in `file`, the last bytes of a file whose art begins `skipped` bytes before it.
+std::optional<SauceRecord> ParseSauce(std::span<const std::uint8_t> file, std::uint64_t skipped) {
   if (file.size() < SauceRecord::kRecordBytes) return std::nullopt;
   std::size_t start = file.size() - SauceRecord::kRecordBytes;
   std::span<const std::uint8_t> r = file.subspan(start);
@@ -70,7 +78,7 @@ std::optional<SauceRecord> ReadSauce(std::span<const std::uint8_t> file) {
 
   std::size_t art_end = start;
   if (s.comment_count > 0) {
-    std::size_t block = 5 + SauceRecord::kCommentLineBytes * s.comment_count;
+    std::size_t block = CommentBlockBytes(s.comment_count);
     if (block <= start && StartsWith(file.subspan(start - block), kCommentId)) {
       art_end = start - block;
       for (std::size_t i = 0; i < s.comment_count; ++i)
@@ -80,9 +88,43 @@ std::optional<SauceRecord> ReadSauce(std::span<const std::uint8_t> file) {
       s.is_comment_block_missing = true;
     }
   }
+  // The mark before the comments or the record belongs to neither the art nor the record; the
+  // caller hands over a byte more than the block for it whenever the file has one.
   if (art_end > 0 && file[art_end - 1] == kEndOfText) --art_end;
-  s.art_bytes = art_end;
+  s.art_bytes = skipped + art_end;
   return s;
+}
+
+}  // namespace
+
+std::optional<SauceRecord> ReadSauce(ArtSource& source, bool* has_failed) {
+  if (has_failed != nullptr) *has_failed = false;
+  const std::uint64_t size = source.Size();
+  if (size < SauceRecord::kRecordBytes) return std::nullopt;
+  std::uint8_t record[SauceRecord::kRecordBytes];
+  std::optional<std::size_t> n = source.ReadAt(size - sizeof record, record);
+  if (!n || *n != sizeof record) {
+    if (has_failed != nullptr) *has_failed = true;
+    return std::nullopt;
+  }
+  if (!StartsWith(record, kRecordId)) return std::nullopt;
+  // The record, the comment block it names and the byte before them: the end-of-text mark.
+  const std::uint8_t comments = record[104];
+  std::uint64_t tail = SauceRecord::kRecordBytes + 1;
+  if (comments > 0) tail += CommentBlockBytes(comments);
+  tail = std::min(tail, size);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(tail));
+  n = source.ReadAt(size - tail, bytes);
+  if (!n || *n != bytes.size()) {
+    if (has_failed != nullptr) *has_failed = true;
+    return std::nullopt;
+  }
+  return ParseSauce(bytes, size - tail);
+}
+
+std::optional<SauceRecord> ReadSauce(std::span<const std::uint8_t> file) {
+  MemoryArtSource source(file);
+  return ReadSauce(source);
 }
 
 std::string SauceRecord::TypeName() const {

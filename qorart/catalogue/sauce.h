@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "qorart/catalogue/art_source.h"
+
 namespace qorart {
 
 struct SauceRecord {
@@ -36,7 +38,7 @@ struct SauceRecord {
   bool is_comment_block_missing = false;  // the record names comments the file does not hold
 
   // Where the art itself ends: the record, its comments and the 0x1A before them left out.
-  std::size_t art_bytes = 0;
+  std::uint64_t art_bytes = 0;
 
   // "Character/ANSi", "Bitmap/PNG", ... or the numbers when the pair is not one we know.
   std::string TypeName() const;
@@ -53,5 +55,8 @@ struct SauceRecord {
 
 // The record at the end of `file`, or nothing when the last 128 bytes do not start "SAUCE".
 std::optional<SauceRecord> ReadSauce(std::span<const std::uint8_t> file);
+// The same read from wherever the file is held, reading only the record, its comments and the
+// byte before them; nothing also when a read failed, which `has_failed` then says.
+std::optional<SauceRecord> ReadSauce(ArtSource& source, bool* has_failed = nullptr);
 
 }  // namespace qorart

@@ -168,6 +168,13 @@ TEST_F(CommandLineTest, PathsThatCannotBeUsedAreAClearErrorBeforeThePcStarts) {
       {{"plain.txt", "sub"}, "'sub': a directory is given alone, not among files"},
       {{"sub", "sub"}, "'sub': a directory is given alone, not among files"},
       {{"gone\x1b]2;x\x07"}, "'gone\\x1B]2;x\\x07': No such file or directory"},
+      // A C1 control: an 8-bit terminal's CSI, alone and spelled in UTF-8.
+      {{"gone\x9B"
+        "2J"},
+       "'gone\\x9B2J': No such file or directory"},
+      {{"gone\xC2\x9B"
+        "2J"},
+       "'gone\\xC2\\x9B2J': No such file or directory"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.paths.back());

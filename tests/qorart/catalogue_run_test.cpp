@@ -130,7 +130,7 @@ TEST(CatalogueRun, CommandLinesThatCannotBeUsed) {
     std::string said;  // on standard output for 0, standard error otherwise
   };
   const std::vector<Case> cases = {
-      {{"--help"}, 0, "usage: qorart catalogue [DIR] [--force]"},
+      {{"--help"}, 0, "usage: qorart catalogue [--force] [--] [DIR]"},
       {{"--version"}, 0, "qorart 1.0\n"},
       {{}, 2, "qorart: a command is needed"},
       {{"paint"}, 2, "qorart: unknown command 'paint'"},

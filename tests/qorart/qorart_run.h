@@ -16,6 +16,9 @@ using QorartResult = qor_test::ProcessResult;
 
 QorartResult RunQorart(const std::filesystem::path& directory,
                        const std::vector<std::string>& args);
+// The same with NAME=VALUE settings added to its environment (LC_ALL=C ...).
+QorartResult RunQorart(const std::filesystem::path& directory, const std::vector<std::string>& args,
+                       const std::vector<std::string>& set);
 // Any program, `argv[0]` its path.
 QorartResult RunProgram(const std::filesystem::path& directory, std::vector<std::string> argv);
 

@@ -9,6 +9,8 @@
 
 #include "qorview/menu_screen.h"
 #include "tests/qorview/viewer_run.h"
+#include "tests/support/files.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/run_time_error.h"
 
 namespace qorview_test {
@@ -146,6 +148,29 @@ TEST(Catalogue, ANameThatIsNoFileEndsWithError5AtOnce) {
     EXPECT_NE(run.errors.find(c.name), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(c.is_pipe ? "named pipe" : "directory"), std::string::npos)
         << run.errors;
+  }
+}
+
+TEST(Catalogue, TheFailureLineCannotActOnTheTerminal) {
+  // An entry that would retitle the terminal, in a directory whose name would too: both go into
+  // the line that says what could not be opened.
+  ViewerRun run;
+  const std::string name = "\x1b]2;X\x07\x9B";
+  const std::filesystem::path inner = run.directory() / "\x1b[2J";
+  std::filesystem::create_directory(inner);
+  qor_test::WriteFile(inner / "CONFIG.DAT", DosLines({Entry(name, "retitles", "nobody"), ""}));
+  qor_test::HeadlessRequest request;
+  request.process.program = QORVIEW_BINARY;
+  request.process.directory = inner;
+  request.keys = "{Enter}";
+  request.keys_file = run.directory() / "keys.txt";
+  const qor_test::HeadlessResult result = qor_test::RunHeadless(request);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("cannot open '\\x1B]2;X"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("/\\x1B[2J: No such file"), std::string::npos) << result.err;
+  for (char c : result.err) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE((byte >= 0x20 && byte < 0x7F) || byte == '\n') << "byte " << int{byte};
   }
 }
 
