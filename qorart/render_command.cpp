@@ -25,6 +25,7 @@
 #include "pc/archive_directory.h"
 #include "pc/ascii_case.h"
 #include "qorart/catalogue/catalogue_writer.h"
+#include "qorart/catalogue/sauce.h"
 #include "qorart/commands.h"
 #include "qorart/files.h"
 #include "qorart/packs.h"
@@ -158,6 +159,7 @@ std::vector<Task> PlanOutputs(const RenderJob& job, Reporter& reporter) {
 bool RenderOne(const RenderJob& job, const Task& task, Reporter& reporter) {
   const RenderItem& item = *task.item;
   std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> record;
   std::string error;
   const std::string file = ItemName(item);
   if (item.pack) {
@@ -166,14 +168,26 @@ bool RenderOne(const RenderJob& job, const Task& task, Reporter& reporter) {
       return false;
     }
   } else {
-    // The text the viewer would send, bounded: what a worker holds of a piece.
+    // The text the viewer would send, bounded: what a worker holds of a piece; and for the
+    // piece as meant, the record at its end.
     std::unique_ptr<ArtSource> source = OpenArt(file, error);
     if (!source || !ReadShownText(*source, file, kTextScanBytes, bytes, error)) {
       reporter.Line(error);
       return false;
     }
+    if (job.is_as_meant) {
+      record.resize(static_cast<std::size_t>(
+          std::min<std::uint64_t>(source->Size(), SauceRecord::kRecordBytes)));
+      std::optional<std::size_t> n = source->ReadAt(source->Size() - record.size(), record);
+      if (!n || *n != record.size()) {
+        reporter.Line("cannot read '" + file + "': " + source->Error());
+        return false;
+      }
+    }
   }
-  const DisplayOptions options = job.is_as_meant ? AsMeant(job.options, bytes) : job.options;
+  const DisplayOptions options =
+      job.is_as_meant ? AsMeant(job.options, item.pack ? std::span(bytes) : std::span(record))
+                      : job.options;
   if (!options.is_lf_as_crlf) {
     if (std::size_t bare = CountBareLineFeeds(bytes); bare > 0)
       reporter.Line("warning: '" + file + "': " + BareLineFeedWarning(bare));

@@ -4,6 +4,12 @@
 
 namespace qorart {
 
+namespace {
+
+constexpr std::uint8_t kEndOfText = 26;
+
+}  // namespace
+
 void ArtFileScan::Add(std::span<const std::uint8_t> block) {
   for (std::size_t i = 0; i < block.size() && !is_text_over_; ++i) {
     const std::uint8_t b = block[i];

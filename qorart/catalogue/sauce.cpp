@@ -90,7 +90,7 @@ std::optional<SauceRecord> ParseSauce(std::span<const std::uint8_t> file, std::u
   }
   // The mark before the comments or the record belongs to neither the art nor the record; the
   // caller hands over a byte more than the block for it whenever the file has one.
-  if (art_end > 0 && file[art_end - 1] == kEndOfText) --art_end;
+  if (art_end > 0 && file[art_end - 1] == kEndOfTextMark) --art_end;
   s.art_bytes = skipped + art_end;
   return s;
 }

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "qorart/render/viewer_display.h"
 #include "tests/qorart/qorart_run.h"
 #include "tests/qorart/sauce_fixture.h"
 #include "tests/qorview/viewer_run.h"
