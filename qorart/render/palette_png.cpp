@@ -9,9 +9,10 @@ namespace qorart {
 
 namespace {
 
-// How hard the compressor looks for repeats: text screens repeat so much that the fastest level
-// already finds nearly all of it.
-constexpr int kCompressionLevel = 1;
+// How hard the compressor looks for repeats: among its fast levels, the one whose pictures of
+// tall pieces are a sixth smaller than the fastest's for much the same time; the levels above
+// take twice as long or more.
+constexpr int kCompressionLevel = 3;
 
 // libpng's failures come back as a false from the calls below, each of which holds nothing that
 // needs undoing when libpng jumps back into it; the caller says what failed.
