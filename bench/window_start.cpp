@@ -2,9 +2,11 @@
 // menu, and how much memory it takes at most, on a virtual X display of its own (Xvfb), over the
 // demo pack. Each run starts qorview with the present probe preloaded (present_probe.cpp), reads
 // the probe's figure, then ends the viewer with SIGTERM and reads its peak memory. The peak
-// includes the probe's own reading of each frame, so it is an upper bound.
+// includes the probe's own reading of each frame, so it is an upper bound. Paths after the runs
+// are handed to the viewer, as a user names a folder, a pack or files: the same figures over
+// them.
 //
-//   window_start [RUNS]   (7 by default)
+//   window_start [RUNS [PATH...]]   (7 runs by default, over the demo pack)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,7 +117,7 @@ struct Run {
   long peak_kb = 0;
 };
 
-std::optional<Run> StartViewer(const Display& display) {
+std::optional<Run> StartViewer(const Display& display, const std::vector<std::string>& paths) {
   int fds[2];
   if (pipe(fds) != 0) return std::nullopt;
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
@@ -124,7 +127,10 @@ std::optional<Run> StartViewer(const Display& display) {
   env.emplace_back("LD_PRELOAD=").append(kProbePath);
   env.push_back("QOR_PROBE_FD=" + std::to_string(fds[1]));
   env.push_back("QOR_PROBE_T0=" + std::to_string(NowNanoseconds()));
-  pid_t pid = Spawn({QORVIEW_PATH}, env, QOR_DEMO_DIR);
+  std::vector<std::string> args = {QORVIEW_PATH};
+  if (!paths.empty()) args.emplace_back("--");
+  args.insert(args.end(), paths.begin(), paths.end());
+  pid_t pid = Spawn(args, env, QOR_DEMO_DIR);
   close(fds[1]);
   if (pid <= 0) {
     close(fds[0]);
@@ -145,9 +151,11 @@ std::optional<Run> StartViewer(const Display& display) {
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 7;
   if (runs < 1) {
-    std::fprintf(stderr, "usage: window_start [RUNS]\n");
+    std::fprintf(stderr, "usage: window_start [RUNS [PATH...]]\n");
     return 2;
   }
+  std::vector<std::string> paths;
+  for (int i = 2; i < argc; ++i) paths.push_back(std::filesystem::absolute(argv[i]).string());
   std::optional<Display> display = StartDisplay();
   if (!display) {
     std::fprintf(stderr, "window_start: Xvfb did not start\n");
@@ -155,7 +163,7 @@ int main(int argc, char** argv) {
   }
   std::vector<Run> results;
   for (int i = 0; i < runs; ++i) {
-    std::optional<Run> run = StartViewer(*display);
+    std::optional<Run> run = StartViewer(*display, paths);
     if (!run) {
       std::fprintf(stderr, "window_start: run %d showed no menu within %d s\n", i + 1,
                    kDeadlineMs / 1000);

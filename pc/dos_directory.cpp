@@ -66,6 +66,15 @@ class FolderDirectory final : public DosDirectory {
     std::string found = ResolveDosName(name);
     return DosFile::CreateHostFile(found, found, error);
   }
+  // Each file by its own name: a lookup by alias lists the folder again, once for every file.
+  void ReadEach(const FileVisit& visit) override {
+    for (const DosEntry& entry : Entries()) {
+      if (entry.kind != DosEntryKind::kFile) continue;
+      DosError error;
+      DosFile file = DosFile::OpenHostFile(entry.name, entry.name, error);
+      visit(entry, file, error);
+    }
+  }
 };
 
 class FileListDirectory final : public DosDirectory {
