@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "pc/frame.h"
+#include "qorart/catalogue/sauce.h"
 #include "tests/qorart/qorart_run.h"
 #include "tests/qorview/viewer_run.h"
 #include "tests/support/png_lines.h"
@@ -69,6 +70,49 @@ TEST(Render, TheDemoPackIsTheViewersPromptDotForDotInBothLineCounts) {
       EXPECT_EQ(file.bit_depth(), 4);
     }
   }
+}
+
+// Every piece of the demo pack ends with a SAUCE record of its own catalogue entry, after the
+// Ctrl-Z where the viewer stops: the viewer shows the piece as it shows it cut at that Ctrl-Z.
+TEST(DemoPack, EachPieceHasTheRecordOfItsEntryAndShowsAsWithoutIt) {
+  std::istringstream lines(qor_test::ReadFile(fs::path(QOR_DEMO_DIR) / "CONFIG.DAT"));
+  int pieces = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    auto column = [&](std::size_t from, std::size_t to) {
+      std::string text = line.substr(std::min(from, line.size()), to - from);
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      return text;
+    };
+    const std::string name = column(0, 13), description = column(18, 59), artist = column(59, 80);
+    SCOPED_TRACE(name);
+    ++pieces;
+    const std::string bytes = qor_test::ReadFile(fs::path(QOR_DEMO_DIR) / name);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto record = qorart::ReadSauce({data, bytes.size()});
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->title, description);
+    EXPECT_EQ(record->author, artist);
+    EXPECT_EQ(record->group, "QOR");
+    EXPECT_EQ(record->date.size(), 8u);
+    EXPECT_EQ(record->TypeName(), "Character/ANSi");
+    EXPECT_EQ(record->type_info[0], 80);
+    const std::size_t end_of_text = bytes.find('\x1a');
+    ASSERT_NE(end_of_text, std::string::npos);
+    EXPECT_LE(end_of_text, record->art_bytes);
+
+    ViewerRun run;
+    run.WriteFile("WHOLE.ANS", bytes);
+    run.WriteFile("CUT.ANS", bytes.substr(0, end_of_text));
+    run.WriteFile("CONFIG.DAT", "WHOLE.ANS\r\nCUT.ANS\r\n\r\n");
+    ASSERT_EQ(run.Run("{Enter} {Down}{Enter} {Esc}"), 0) << run.errors;
+    // The key reads: the menu, the prompt after WHOLE, the menu, the Down's two, the prompt.
+    ASSERT_GE(run.snaps.size(), 6u);
+    EXPECT_TRUE(run.snaps[1] == run.snaps[5]) << "the record changed the display";
+    EXPECT_FALSE(run.snaps[1] == run.snaps[4]) << "the display is the menu";
+  }
+  EXPECT_EQ(pieces, 6);
 }
 
 // A row of full blocks in a colour pair of its own, so that every 16 lines of a picture tell

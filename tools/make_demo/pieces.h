@@ -10,7 +10,7 @@ namespace make_demo {
 
 struct Piece {
   std::string file_name;    // DOS 8.3, upper case
-  std::string description;  // for the catalogue, at most 41 characters
+  std::string description;  // for the catalogue and the SAUCE title, at most 35 characters
   std::string artist;       // for the catalogue, at most 20 characters
   std::string bytes;
   Canvas screen{25};  // the last screen, 25 rows (50 for the tall piece)

@@ -109,8 +109,7 @@ Piece MakeTestCard() {
   WriteRows(card, pen);
   pen.Finish();
   pen.ExpectScreen(card);
-  return {"TESTCARD.ANS", "Test card: 16x8 colours, blink, CP437", "tessaly", pen.bytes(),
-          pen.screen()};
+  return {"TESTCARD.ANS", "Test card: colours, blink, CP437", "tessaly", pen.bytes(), pen.screen()};
 }
 
 }  // namespace make_demo
