@@ -789,6 +789,8 @@ void TerminalHost::Draw() {
 
 bool TerminalHost::DrawPicture(const Vga& vga) {
   if (!pictures_) return false;
+  // The picture holds every row: the look-back keys page over the history, with nothing to pan.
+  if (!vga.is_graphics_mode()) layout_ = TerminalLayout{0, vga.text_rows(), Vga::kTextColumns, {}};
   // The line below the picture: the settings and the history's note, as beside the cells.
   std::string line = SettingsState(*pc_);
   if (const std::string note = history_view_.Note(pc_->vga(), kLookBackKeys + "+PgUp");

@@ -1,3 +1,5 @@
+// A pseudo-terminal of the test's own that answers as a terminal would (pty_terminal.h).
+
 #include "tests/hosts/pty_terminal.h"
 
 #include <fcntl.h>
@@ -93,7 +95,7 @@ bool PtyTerminal::ReadSome(std::chrono::milliseconds wait) {
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n > 0) {
       output_.append(buffer, static_cast<std::size_t>(n));
-      arrivals_.emplace_back(output_.size(), std::chrono::duration_cast<std::chrono::milliseconds>(
+      arrivals_.emplace_back(output_.size(), std::chrono::duration_cast<std::chrono::microseconds>(
                                                  std::chrono::steady_clock::now() - started_));
       canvas_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
       continue;
@@ -161,6 +163,16 @@ bool PtyTerminal::WaitFor(const std::function<bool()>& is_ready,
   }
 }
 
+std::chrono::microseconds PtyTerminal::Elapsed() const {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               started_);
+}
+
+void PtyTerminal::Pump(std::chrono::milliseconds duration) {
+  const auto end = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < end) ReadSome(std::chrono::milliseconds(5));
+}
+
 std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!exit_code_ && std::chrono::steady_clock::now() < end) {
@@ -173,7 +185,9 @@ std::optional<std::chrono::milliseconds> PtyTerminal::FirstSeen(std::string_view
   const std::size_t at = output_.find(text);
   if (at == std::string::npos) return std::nullopt;
   for (const auto& [size, time] : arrivals_) {
-    if (size > at + text.size() - 1) return time;
+    if (size > at + text.size() - 1) {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(time);
+    }
   }
   return std::nullopt;
 }

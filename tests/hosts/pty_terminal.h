@@ -47,6 +47,15 @@ class PtyTerminal {
 
   const TerminalCanvas& canvas() const { return canvas_; }
   const std::string& output() const { return output_; }
+  pid_t pid() const { return child_; }
+  // After each read: the output's size then, and when it was, from the start.
+  const std::vector<std::pair<std::size_t, std::chrono::microseconds>>& arrivals() const {
+    return arrivals_;
+  }
+  // The time since the start, as arrivals() count it.
+  std::chrono::microseconds Elapsed() const;
+  // Reads and answers for `duration`, whatever comes.
+  void Pump(std::chrono::milliseconds duration);
   // When the first byte came after the start, and when the text `text` first appeared.
   std::optional<std::chrono::milliseconds> FirstSeen(std::string_view text) const;
 
@@ -62,7 +71,7 @@ class PtyTerminal {
   std::optional<int> exit_code_;
   std::chrono::steady_clock::time_point started_;
   std::string output_;
-  std::vector<std::pair<std::size_t, std::chrono::milliseconds>> arrivals_;  // output size, time
+  std::vector<std::pair<std::size_t, std::chrono::microseconds>> arrivals_;  // output size, time
   std::size_t answered_up_to_ = 0;
   TerminalCanvas canvas_;
 };

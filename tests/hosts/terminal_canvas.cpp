@@ -1,3 +1,5 @@
+// What a picture terminal would show of the bytes sent to it (terminal_canvas.h).
+
 #include "tests/hosts/terminal_canvas.h"
 
 #include <sixel.h>

@@ -14,6 +14,7 @@
 
 #include "hosts/terminal/terminal_picture.h"
 #include "tests/hosts/pty_terminal.h"
+#include "tests/support/files.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/png_lines.h"
 #include "tests/support/scratch.h"
@@ -149,6 +150,54 @@ TEST(TerminalPictures, TheViewersMenuAndAPieceAsTheCaptureHasThem) {
     terminal.Type(kEscKey);
     EXPECT_EQ(terminal.WaitForExit(), 0);
   }
+}
+
+TEST(TerminalPictures, ATerminalTooNarrowForTheFrameGetsCells) {
+  // 60 cells of 10 pixels: 600 pixels, less than the 720 of the text frame.
+  PtyTerminal terminal(QORVIEW_BINARY, {}, QOR_DEMO_DIR, {}, 60, 30, Sixel().answers);
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.output().find("FILENAME.EXT") != std::string::npos;
+  })) << terminal.output();
+  EXPECT_EQ(terminal.output().find("\x1bP"), std::string::npos) << "no sixel picture";
+  terminal.Type(kEscKey);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+TEST(TerminalPictures, TheLookBackIsAPictureWithItsLineBelow) {
+  qor_test::ScratchDirectory scratch("qor-pictures");
+  std::string piece;
+  for (int row = 1; row <= 60; ++row)
+    piece += "\x1b[3" + std::to_string(row % 8) + "mRow " + std::to_string(row) + "\r\n";
+  std::string entry = "TALL.ANS";
+  entry.resize(18, ' ');
+  qor_test::WriteFile(scratch.path() / "TALL.ANS", piece);
+  qor_test::WriteFile(scratch.path() / "CONFIG.DAT", entry + "A tall piece\r\n\r\n");
+  PtyTerminal terminal(QORVIEW_BINARY, {}, scratch.path(), {}, 100, 30, Sixel().answers);
+  const pc::PicturePlacement placement = pc::PlacePicture({100, 30, 0, 0, 10, 20}, 720, 400);
+  auto picture = [&] {
+    return terminal.canvas().Pixels(placement.column * placement.cell_width,
+                                    placement.line * placement.cell_height, 720, 400);
+  };
+  ASSERT_TRUE(
+      terminal.WaitFor([&] { return terminal.output().find("\x1bP") != std::string::npos; }));
+  // The piece, and the prompt after it, as the headless host shows them.
+  const pc::Image live =
+      Captured(QORVIEW_BINARY, {}, scratch.path(), "{Enter}", "0002", scratch.path() / "prompt");
+  ASSERT_EQ(live.width, 720);
+  terminal.Type("\r");
+  const int tolerance = Sixel().tolerance;
+  ASSERT_TRUE(terminal.WaitFor([&] { return WorstDifference(picture(), live) <= tolerance; }));
+  const std::size_t before = terminal.output().size();
+  terminal.Type("\x1b[5;2~");  // Shift+PgUp
+  EXPECT_TRUE(terminal.WaitFor([&] {
+    return terminal.output().find("rows ", before) != std::string::npos &&
+           WorstDifference(picture(), live) > tolerance;
+  })) << "the view moved back, as a picture, its rows named below it";
+  terminal.Type("\x1b[6;2~");  // Shift+PgDn: a page on, the live screen again
+  EXPECT_TRUE(terminal.WaitFor([&] { return WorstDifference(picture(), live) <= tolerance; }));
+  terminal.Type("x");  // the prompt's key
+  terminal.Type(kEscKey);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
 }
 
 TEST(TerminalPictures, QorgenRunsInATerminalWithPicturesOnly) {
