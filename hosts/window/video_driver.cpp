@@ -31,6 +31,16 @@ bool IsUnaskedInvisibleDriver(std::string_view driver, std::string_view asked) {
   return true;
 }
 
+std::string DriversToTry(const char* display, const char* wayland_display, const char* runtime_dir,
+                         std::string_view asked) {
+  if (!asked.empty()) return {};
+  std::string drivers;
+  if (IsSet(wayland_display) && (wayland_display[0] == '/' || IsSet(runtime_dir)))
+    drivers = "wayland";
+  if (IsSet(display)) drivers += drivers.empty() ? "x11" : ",x11";
+  return drivers;
+}
+
 std::string NoWindowMessage(const char* display, const char* wayland_display) {
   std::string where;
   if (IsSet(display)) where = std::string("DISPLAY=") + display;

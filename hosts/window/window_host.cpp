@@ -308,8 +308,22 @@ bool WindowHost::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+  const std::string drivers = DriversToTry(display, wayland_display, std::getenv("XDG_RUNTIME_DIR"),
+                                           Setting("SDL_VIDEODRIVER"));
+  if (!drivers.empty()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  } else if (Setting("SDL_VIDEODRIVER").empty() &&
+             !(Setting("DISPLAY").empty() && Setting("WAYLAND_DISPLAY").empty())) {
+    // A display is named that no driver can reach: said plainly, without asking SDL.
+    error = NoWindowMessage(display, wayland_display);
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    // The drivers of the displays named found no server there.
+    error = !drivers.empty() ? NoWindowMessage(display, wayland_display)
+                             : std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
   is_sdl_up_ = true;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,35 @@ TEST(VideoDriver, OnlyADriverThatShowsNothingAndWasNotAskedForIsRefused) {
   }
 }
 
+TEST(VideoDriver, OnlyTheDriversOfTheDisplaysNamedAreTried) {
+  struct Row {
+    const char* display;
+    const char* wayland_display;
+    const char* runtime_dir;
+    const char* asked;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {":0", nullptr, "/run/user/1000", "", "x11"},
+      {":0", "wayland-0", "/run/user/1000", "", "wayland,x11"},
+      {nullptr, "wayland-0", "/run/user/1000", "", "wayland"},
+      // A socket name without the directory it lives in cannot be found.
+      {":0", "wayland-0", nullptr, "", "x11"},
+      {nullptr, "wayland-0", "", "", ""},
+      {nullptr, "/tmp/my-wayland", nullptr, "", "wayland"},
+      {"", "", "/run/user/1000", "", ""},
+      {nullptr, nullptr, nullptr, "", ""},
+      // The user's own choice stands.
+      {":0", "wayland-0", "/run/user/1000", "kmsdrm", ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(DriversToTry(row.display, row.wayland_display, row.runtime_dir, row.asked),
+              row.expected)
+        << (row.display ? row.display : "-") << " "
+        << (row.wayland_display ? row.wayland_display : "-");
+  }
+}
+
 TEST(VideoDriver, TheMessageSaysWhereTheWindowWasLookedFor) {
   EXPECT_EQ(NoWindowMessage(":93", nullptr),
             "cannot open a window on DISPLAY=:93: no display server answers there");
@@ -81,6 +111,8 @@ Ended RunWithoutTerminal(const char* binary, const std::vector<std::string>& set
     unsetenv("QOR_HOST");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
+    // As in a session whose login made no runtime directory.
+    unsetenv("XDG_RUNTIME_DIR");
     for (const std::string& s : settings) putenv(const_cast<char*>(s.c_str()));
     execl(binary, binary, static_cast<char*>(nullptr));
     _exit(122);
@@ -113,28 +145,38 @@ TEST(VideoDriver, ADisplayNobodyAnswersEndsTheProgramsWithAMessage) {
     const char* program;
     const char* binary;
     const char* host;  // QOR_HOST, or "" to let the program choose
+    bool has_wayland;  // WAYLAND_DISPLAY names a socket too
   };
   const Row rows[] = {
 #ifdef QORGEN_BINARY
-      {"qorgen", QORGEN_BINARY, ""},
+      {"qorgen", QORGEN_BINARY, "", false},
+      {"qorgen", QORGEN_BINARY, "", true},
 #endif
 #ifdef QORVIEW_BINARY
-      {"qorview", QORVIEW_BINARY, "window"},
+      {"qorview", QORVIEW_BINARY, "window", false},
       // Its own choice: the window, then the terminal, and there is none.
-      {"qorview", QORVIEW_BINARY, ""},
+      {"qorview", QORVIEW_BINARY, "", false},
+      {"qorview", QORVIEW_BINARY, "", true},
 #endif
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.program) + " with QOR_HOST='" + row.host + "'");
     std::vector<std::string> settings = {"DISPLAY=" + display};
     if (*row.host != '\0') settings.push_back(std::string("QOR_HOST=") + row.host);
+    std::string where = "DISPLAY=" + display;
+    if (row.has_wayland) {
+      settings.push_back("WAYLAND_DISPLAY=qor-unused-wayland");
+      where += " or WAYLAND_DISPLAY=qor-unused-wayland";
+    }
     const Ended ended = RunWithoutTerminal(row.binary, settings);
     ASSERT_TRUE(ended.exit_code.has_value()) << "still waiting after a minute";
     EXPECT_EQ(*ended.exit_code, 1);
-    EXPECT_NE(ended.errors.find(std::string(row.program) + ": cannot open a window on DISPLAY=" +
-                                display + ": no display server answers there"),
-              std::string::npos)
+    EXPECT_EQ(ended.errors.find(std::string(row.program) + ": cannot open a window on " + where +
+                                ": no display server answers there"),
+              0u)
         << ended.errors;
+    // That one line, and nothing from the libraries under the window.
+    EXPECT_EQ(std::count(ended.errors.begin(), ended.errors.end(), '\n'), 1) << ended.errors;
   }
 }
 
