@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "pc/code_location.h"
-#include "pc/console/dos_output.h"
+#include "pc/console/keyboard_check_interval.h"
 #include "pc/dos_text_file.h"
 #include "pc/host_interface.h"
 #include "pc/keyboard.h"
@@ -43,6 +43,10 @@
 #include "pc/vga.h"
 
 namespace pc {
+
+// DOS character output down to the console driver (pc/console/dos_output.h), whose fast path
+// only the machine's own file compiles.
+class DosConsole;
 
 // Thrown to end the program; only the top of the program's run catches it.
 struct ProgramEnd {
@@ -190,7 +194,7 @@ class Pc {
   TextWriter text_;
   std::unique_ptr<DosConsole> console_;
   // As many bytes as 64 looks at the keyboard come between.
-  static constexpr std::size_t kPendingOutputBytes = 64 * DosConsole::kKeyboardCheckInterval;
+  static constexpr std::size_t kPendingOutputBytes = 64 * kDosKeyboardCheckInterval;
   // The collected bytes are held as char8_t, a type nothing else of the machine or the programs
   // is held in: the compiler knows that storing one changes nothing else, so a program's loop
   // around DosPutChar need not load what it holds again after every byte.
@@ -199,7 +203,7 @@ class Pc {
   // Where the byte that the first look with something to do comes before will be collected (or
   // the end of the buffer): worked out from the road's count and the looks known to do nothing,
   // after each send, so that collecting a byte compares it with nothing else but TAB.
-  char8_t* pending_send_at_ = pending_output_.data() + DosConsole::kKeyboardCheckInterval;
+  char8_t* pending_send_at_ = pending_output_.data() + kDosKeyboardCheckInterval;
   bool interrupts_enabled_ = true;
   std::vector<KeyStroke> held_keys_;
   bool held_break_ = false;

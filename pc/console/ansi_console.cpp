@@ -1,9 +1,18 @@
-// The console driver (ansi_console.h): the rules a write seldom meets, each working on the BIOS
-// as it stands when it is called.
+// The console driver (ansi_console.h): its writes for the driver alone, and the rules a write
+// seldom meets, each working on the BIOS as it stands when it is called.
 
-#include "pc/console/ansi_console.h"
+#include "pc/console/ansi_console_rules.h"
 
 namespace pc {
+
+void AnsiConsole::Write(std::uint8_t byte) {
+  parser_.Feed(byte, *this);
+}
+
+void AnsiConsole::Write(std::span<const std::uint8_t> bytes) {
+  Alone alone;
+  Write(bytes, alone);
+}
 
 void AnsiConsole::TeletypeLineFeed(int column) {
   // Outside text modes the BIOS scrolls, as a teletype line feed.

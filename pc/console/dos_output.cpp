@@ -2,6 +2,8 @@
 
 #include "pc/console/dos_output.h"
 
+#include "pc/console/ansi_console_rules.h"
+
 namespace pc {
 
 void DosConsole::PutTab() {

@@ -18,6 +18,7 @@
 #include <span>
 
 #include "pc/console/ansi_console.h"
+#include "pc/console/keyboard_check_interval.h"
 #include "pc/console/ordinary_bytes.h"
 #include "pc/vga.h"
 
@@ -25,7 +26,7 @@ namespace pc {
 
 class DosConsole {
  public:
-  static constexpr int kKeyboardCheckInterval = 64;
+  static constexpr int kKeyboardCheckInterval = kDosKeyboardCheckInterval;
 
   explicit DosConsole(Vga& vga) : driver_(vga) {}
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
+#include "pc/console/dos_output.h"
 #include "tests/support/program_end.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/run_time_error.h"
