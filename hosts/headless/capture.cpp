@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "hosts/png_file.h"
 #include "pc/frame.h"
-#include "pc/png.h"
 
 namespace pc {
 

@@ -81,7 +81,7 @@
 #include "pc/frame.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "pc/png.h"
+#include "hosts/png_file.h"
 #include "pc/retrace.h"
 
 // In a build with the leak checker, the allocations the libraries under the window keep until

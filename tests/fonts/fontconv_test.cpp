@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/png_file.h"
 #include "pc/frame.h"
-#include "pc/png.h"
 #include "tools/fontcheck/chart.h"
 #include "tools/fonttable/font_table.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Writes a composed frame as a PNG file.
+// Writes a composed frame as a PNG file on the Linux side: the headless capture's pictures and the
+// window's screenshots. The PC composes frames; writing them to a file is a host's business.
 
 #include <string>
 

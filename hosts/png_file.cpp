@@ -1,4 +1,4 @@
-#include "pc/png.h"
+#include "hosts/png_file.h"
 
 #include <png.h>
 
