@@ -15,7 +15,7 @@
 #include "pc/dos_files.h"
 #include "qorgen/flow/answer_store.h"
 #include "qorgen/font/text_line.h"
-#include "qorgen/vga/services.h"
+#include "qorgen/services/services.h"
 
 std::string ApplicationFileName;
 

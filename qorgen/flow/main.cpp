@@ -9,9 +9,9 @@
 #include "qorgen/flow/menu.h"
 #include "qorgen/font/glyph_font.h"
 #include "qorgen/font/text_line.h"
+#include "qorgen/services/services.h"
 #include "qorgen/vga/palette.h"
 #include "qorgen/vga/picture.h"
-#include "qorgen/vga/services.h"
 
 namespace {
 

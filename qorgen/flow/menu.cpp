@@ -16,8 +16,8 @@
 #include "qorgen/flow/pages.h"
 #include "qorgen/font/glyph_font.h"
 #include "qorgen/font/text_line.h"
+#include "qorgen/services/services.h"
 #include "qorgen/vga/palette.h"
-#include "qorgen/vga/services.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "qorgen/flow/answer_store.h"
 #include "qorgen/font/line_editor.h"
 #include "qorgen/font/text_line.h"
+#include "qorgen/services/services.h"
 #include "qorgen/vga/palette.h"
-#include "qorgen/vga/services.h"
 
 namespace {
 

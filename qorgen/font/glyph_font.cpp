@@ -3,7 +3,7 @@
 
 #include "qorgen/font/glyph_font.h"
 
-#include "qorgen/vga/services.h"
+#include "qorgen/services/services.h"
 
 std::array<Glyph, 102> GlyphFont;
 

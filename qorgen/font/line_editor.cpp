@@ -8,7 +8,7 @@
 #include "qorgen/font/line_editor.h"
 
 #include "qorgen/font/text_line.h"
-#include "qorgen/vga/services.h"
+#include "qorgen/services/services.h"
 
 EditBufferType EditBuffer{};
 

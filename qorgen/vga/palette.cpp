@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
+#include "qorgen/services/services.h"
 #include "qorgen/vga/picture_file.h"
-#include "qorgen/vga/services.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <span>
 
+#include "qorgen/services/services.h"
 #include "qorgen/vga/picture_file.h"
-#include "qorgen/vga/services.h"
 
 namespace {
 

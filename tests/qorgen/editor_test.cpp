@@ -12,7 +12,7 @@
 #include "pc/machine.h"
 #include "qorgen/font/glyph_font.h"
 #include "qorgen/font/line_editor.h"
-#include "qorgen/vga/services.h"
+#include "qorgen/services/services.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "pc/machine.h"
 #include "qorgen/flow/answer_store.h"
 #include "qorgen/font/glyph_font.h"
+#include "qorgen/services/services.h"
 #include "qorgen/vga/palette.h"
-#include "qorgen/vga/services.h"
 #include "tests/support/recording_host.h"
 
 namespace {

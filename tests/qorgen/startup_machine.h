@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "qorgen/services/services.h"
 #include "qorgen/vga/palette.h"
 #include "qorgen/vga/picture.h"
-#include "qorgen/vga/services.h"
 #include "tests/support/program_end.h"
 #include "tests/support/recording_host.h"
 

@@ -2,7 +2,7 @@
 // for the frame buffer, the VGA's I/O ports, CLI/STI, INT 16h for the keyboard, the run-time
 // library's delay, text output and heap, and its run-time error exit.
 
-#include "qorgen/vga/services.h"
+#include "qorgen/services/services.h"
 
 #include <string>
 
