@@ -11,8 +11,6 @@
 #include <array>
 #include <optional>
 
-#include "pc/code_location.h"
-#include "pc/dos_files.h"
 #include "qorgen/flow/answer_store.h"
 #include "qorgen/font/text_line.h"
 #include "qorgen/services/services.h"
@@ -87,11 +85,6 @@ char AbbreviationChar(GlyphCode code) {
   return c ? *c : kMissingAbbreviationChar;
 }
 
-// The report names the place of the file operation that failed.
-void Check(bool ok, const pc::DosError& error, pc::CodeLocation where = pc::CodeLocation::Here()) {
-  if (!ok) RunTimeError(error.code, error.detail, where);
-}
-
 }  // namespace
 
 void WriteApplication(std::string_view category_file_name) {
@@ -104,15 +97,13 @@ void WriteApplication(std::string_view category_file_name) {
   // The comments line carries its label only; position 1 lies outside the answer positions.
   comments[2] = 0;
 
-  pc::DosError error;
-  pc::DosFile file = pc::DosFile::Create(ApplicationFileName, error);
-  Check(file.is_open(), error);
+  CreateTextFile(ApplicationFileName);
 
   const LabelColumn* labels = LabelsFor(category_file_name);
   for (int s = 1; s <= 61; ++s) {
     const AnswerSlot& slot = AnswerStore[s];
     if (labels != nullptr && s < static_cast<int>(labels->size()) && !(*labels)[s].empty()) {
-      Check(file.Write((*labels)[s], error), error);
+      WriteTextFile((*labels)[s]);
     }
     std::string answer;
     for (int p = 2; p <= 98; ++p) {
@@ -120,9 +111,9 @@ void WriteApplication(std::string_view category_file_name) {
       if (std::optional<char> c = GlyphToChar(slot[p])) answer += *c;
     }
     answer += "\r\n";
-    Check(file.Write(answer, error), error);
+    WriteTextFile(answer);
     // The space that opens the next line (or ends the file after the last one).
-    if (slot[100] == 0) Check(file.Write(std::string_view(" "), error), error);
+    if (slot[100] == 0) WriteTextFile(" ");
   }
-  Check(file.Close(error), error);
+  CloseTextFile();
 }

@@ -6,10 +6,22 @@
 
 #include <string>
 
+#include "pc/dos_files.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 
-static pc::Pc* machine;
+namespace {
+
+pc::Pc* machine = nullptr;
+// The application file while it is written.
+pc::DosFile written_file;
+
+// The report names the caller's place.
+void FailOn(bool ok, const pc::DosError& error, const pc::CodeLocation& where) {
+  if (!ok) machine->RunTimeError(error.code, error.detail, where);
+}
+
+}  // namespace
 
 void AttachServices(pc::Pc& pc) {
   machine = &pc;
@@ -76,4 +88,20 @@ std::uint8_t* GetHeapBlock(std::uint32_t bytes, pc::CodeLocation where) {
 
 void RunTimeError(int code, std::string_view detail, pc::CodeLocation where) {
   machine->RunTimeError(code, detail, where);
+}
+
+void CreateTextFile(std::string_view name, pc::CodeLocation where) {
+  pc::DosError error;
+  written_file = pc::DosFile::Create(name, error);
+  FailOn(written_file.is_open(), error, where);
+}
+
+void WriteTextFile(std::string_view text, pc::CodeLocation where) {
+  pc::DosError error;
+  FailOn(written_file.Write(text, error), error, where);
+}
+
+void CloseTextFile(pc::CodeLocation where) {
+  pc::DosError error;
+  FailOn(written_file.Close(error), error, where);
 }

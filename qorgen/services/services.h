@@ -41,3 +41,10 @@ std::uint8_t* GetHeapBlock(std::uint32_t bytes, pc::CodeLocation where = pc::Cod
 // The report names the caller's place in the program.
 [[noreturn]] void RunTimeError(int code, std::string_view detail,
                                pc::CodeLocation where = pc::CodeLocation::Here());
+
+// The one text file qorgen writes (the application file): created or emptied in the current
+// directory (INT 21h AH=3Ch), written (AH=40h) and closed (AH=3Eh). A failure ends the program
+// with the run-time error report, which names the caller's place.
+void CreateTextFile(std::string_view name, pc::CodeLocation where = pc::CodeLocation::Here());
+void WriteTextFile(std::string_view text, pc::CodeLocation where = pc::CodeLocation::Here());
+void CloseTextFile(pc::CodeLocation where = pc::CodeLocation::Here());
