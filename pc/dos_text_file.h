@@ -15,13 +15,14 @@
 #include <string>
 #include <string_view>
 
+#include "pc/dos_end_of_text.h"
 #include "pc/dos_files.h"
 
 namespace pc {
 
 class DosTextFile {
  public:
-  static constexpr std::uint8_t kEndOfText = 26;
+  static constexpr std::uint8_t kEndOfText = kDosEndOfText;
   static constexpr std::size_t kMaxLine = 255;
 
   DosTextFile() = default;

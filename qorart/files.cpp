@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "pc/cp437.h"
+#include "pc/dos_end_of_text.h"
 #include "pc/dos_names.h"
 
 namespace qorart {
@@ -239,7 +240,7 @@ bool ReadShownText(ArtSource& source, const std::string& path, std::uint64_t bou
     // The first byte always goes out; the text ends before the first 26 after it.
     std::size_t from = length == 0 ? 1 : 0;
     const void* mark =
-        from < *n ? std::memchr(block.data() + from, kEndOfTextMark, *n - from) : nullptr;
+        from < *n ? std::memchr(block.data() + from, pc::kDosEndOfText, *n - from) : nullptr;
     length += mark != nullptr
                   ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(mark) - block.data())
                   : *n;

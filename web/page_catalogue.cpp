@@ -1,6 +1,6 @@
 // The catalogue the page makes for a folder of the user's that has none: the companion's own
-// catalogue writer (qorart/catalogue.h) over the files the page put in the viewer's working
-// directory, so the viewer lists them as `qorart catalogue` would.
+// catalogue writer (qorart/catalogue/catalogue_writer.h) over the files the page put in the
+// viewer's working directory, so the viewer lists them as `qorart catalogue` would.
 
 #include <dirent.h>
 #include <emscripten.h>

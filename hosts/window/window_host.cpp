@@ -72,6 +72,7 @@
 #include "hosts/common/screen_echo.h"
 #include "hosts/common/setting_keys.h"
 #include "hosts/dos_directory_choice.h"
+#include "hosts/png_file.h"
 #include "hosts/run.h"
 #include "hosts/window/margin_note.h"
 #include "hosts/window/renderer_choice.h"
@@ -81,7 +82,6 @@
 #include "pc/frame.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "hosts/png_file.h"
 #include "pc/retrace.h"
 
 // In a build with the leak checker, the allocations the libraries under the window keep until
@@ -127,8 +127,9 @@ bool IsModifierKey(SDL_Scancode key) {
          key == SDL_SCANCODE_MODE;
 }
 
-// Splits UTF-8 text input into characters; a malformed sequence is skipped.
-std::vector<char32_t> DecodeUtf8(const char* text) {
+// The characters of the window's text input (UTF-8), a malformed sequence skipped: unlike
+// DecodeUtf8, which refuses a text that is not well-formed, one bad byte costs only itself.
+std::vector<char32_t> TextInputCharacters(const char* text) {
   std::vector<char32_t> out;
   for (std::string_view rest = text; !rest.empty();) {
     const Utf8Character next = NextUtf8(rest);
@@ -566,7 +567,7 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
 
 void WindowHost::HandleTextInput(const char* text) {
   if (is_text_blocked_) return;
-  for (char32_t c : DecodeUtf8(text)) {
+  for (char32_t c : TextInputCharacters(text)) {
     // Text that came without a key press of its own (an input method) gets the US key of an
     // ASCII character.
     std::uint8_t scan = text_scan_ ? *text_scan_ : c < 0x80 ? UsScanCode(static_cast<char>(c)) : 0;

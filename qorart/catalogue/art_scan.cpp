@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "pc/dos_end_of_text.h"
+
 namespace qorart {
-
-namespace {
-
-constexpr std::uint8_t kEndOfText = 26;
-
-}  // namespace
 
 void ArtFileScan::Add(std::span<const std::uint8_t> block) {
   for (std::size_t i = 0; i < block.size() && !is_text_over_; ++i) {
     const std::uint8_t b = block[i];
-    if (b == kEndOfText) {
+    if (b == pc::kDosEndOfText) {
       is_text_over_ = true;
     } else {
       if (b == '\n' && previous_ != '\r') ++bare_line_feeds_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/dos_end_of_text.h"
 #include "qorart/catalogue/art_scan.h"
 #include "qorart/catalogue/sauce.h"
 
@@ -30,7 +31,7 @@ TextScan ScanText(ArtSource& source, std::uint64_t bound) {
       // Cut only if there is more text to be seen.
       std::uint8_t next = 0;
       std::optional<std::size_t> n = source.ReadAt(offset, {&next, 1});
-      scan.is_cut = n && *n == 1 && next != kEndOfTextMark;
+      scan.is_cut = n && *n == 1 && next != pc::kDosEndOfText;
       break;
     }
     std::size_t want =
@@ -44,7 +45,8 @@ TextScan ScanText(ArtSource& source, std::uint64_t bound) {
     if (*got == 0) break;
     const std::uint8_t* begin = block.data();
     const std::uint8_t* end = begin + *got;
-    const auto* mark = static_cast<const std::uint8_t*>(std::memchr(begin, kEndOfTextMark, *got));
+    const auto* mark =
+        static_cast<const std::uint8_t*>(std::memchr(begin, pc::kDosEndOfText, *got));
     if (mark != nullptr) end = mark;
     for (const std::uint8_t* p = begin; p < end;) {
       const auto* lf =

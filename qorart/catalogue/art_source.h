@@ -37,9 +37,6 @@ class MemoryArtSource final : public ArtSource {
   std::span<const std::uint8_t> bytes_;
 };
 
-// The end-of-text mark: DOS's text output, and so the viewer, stops before it.
-inline constexpr std::uint8_t kEndOfTextMark = 26;
-
 // The most of a file's text the catalogue scans for line ends, and the most a render takes of
 // a piece: far beyond any art file, small enough that every file costs little memory and time.
 inline constexpr std::uint64_t kTextScanBytes = 64ull << 20;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/dos_end_of_text.h"
+
 namespace qorart {
 
 namespace {
@@ -90,7 +92,7 @@ std::optional<SauceRecord> ParseSauce(std::span<const std::uint8_t> file, std::u
   }
   // The mark before the comments or the record belongs to neither the art nor the record; the
   // caller hands over a byte more than the block for it whenever the file has one.
-  if (art_end > 0 && file[art_end - 1] == kEndOfTextMark) --art_end;
+  if (art_end > 0 && file[art_end - 1] == pc::kDosEndOfText) --art_end;
   s.art_bytes = skipped + art_end;
   return s;
 }

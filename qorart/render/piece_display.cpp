@@ -1,6 +1,7 @@
 // A piece shown by the viewer itself (piece_display.h).
 #include "qorart/render/piece_display.h"
 
+#include "pc/dos_end_of_text.h"
 #include "pc/machine.h"
 #include "qorview/catalogue.h"
 #include "qorview/console.h"
@@ -10,20 +11,18 @@ namespace qorart {
 
 namespace {
 
-constexpr std::uint8_t kEndOfText = 26;
-
 // The piece down DOS's road as the viewer's byte loop sends a file: the first byte always goes,
 // then the display stops at the end or before a 26. A bare LF may go out as CR LF.
 void SendPiece(std::span<const std::uint8_t> piece, bool is_lf_as_crlf) {
   std::size_t i = 0;
   std::uint8_t previous = 0;
   do {
-    std::uint8_t c = i < piece.size() ? piece[i] : kEndOfText;
+    std::uint8_t c = i < piece.size() ? piece[i] : pc::kDosEndOfText;
     if (is_lf_as_crlf && c == '\n' && previous != '\r') DosPutChar('\r');
     DosPutChar(c);
     previous = c;
     ++i;
-  } while (i < piece.size() && piece[i] != kEndOfText);
+  } while (i < piece.size() && piece[i] != pc::kDosEndOfText);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "pc/vga.h"
 
 namespace pc {
@@ -66,12 +69,21 @@ TEST(Dac, OneProgramWriteIsAnnouncedPerIndexWrite) {
   EXPECT_EQ(writes, 2);
 }
 
-TEST(Dac, SixToEightBitRuleForAllValues) {
+TEST(Dac, SixToEightBitValuesAreTheNearestOnes) {
+  // v * 255 / 63 worked out by hand and rounded: the EGA levels 21 and 42 are exactly 85 and 170,
+  // 31 (125.48) rounds down and 32 (129.52) up.
+  const std::pair<int, int> known[] = {{0, 0},    {1, 4},    {2, 8},    {10, 40},
+                                       {11, 45},  {21, 85},  {31, 125}, {32, 130},
+                                       {42, 170}, {62, 251}, {63, 255}};
+  for (auto [six, eight] : known)
+    EXPECT_EQ(Scale6To8(static_cast<std::uint8_t>(six)), eight) << six;
+  // Every value: no other 8-bit level lies nearer to v / 63 of full scale.
   for (int v = 0; v < 64; ++v) {
-    EXPECT_EQ(Scale6To8(static_cast<std::uint8_t>(v)), (v * 255 + 31) / 63) << v;
+    const int got = Scale6To8(static_cast<std::uint8_t>(v));
+    for (int other = 0; other < 256; ++other) {
+      EXPECT_LE(std::abs(got * 63 - v * 255), std::abs(other * 63 - v * 255)) << v << " " << other;
+    }
   }
-  EXPECT_EQ(Scale6To8(63), 255);
-  EXPECT_EQ(Scale6To8(0), 0);
 }
 
 TEST(Dac, ModeSetLoadsTheEgaColoursByRule) {
