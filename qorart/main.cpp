@@ -23,7 +23,7 @@ constexpr const char* kCatalogueHelp =
 
 constexpr const char* kRenderHelp =
     "usage: qorart render [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf] [--as-meant]\n"
-    "                     [--] FILE...\n"
+    "                     [--scale N] [--aspect dos|square] [--] FILE...\n"
     "\n"
     "Writes FILE.png, the screen the viewer shows at its prompt after FILE.\n"
     "  -o, --output DIR  into DIR rather than beside each file (of two files named X.ANS,\n"
@@ -32,7 +32,11 @@ constexpr const char* kRenderHelp =
     "  --whole           the whole piece as it scrolled by, without the prompt\n"
     "  --lf-as-crlf      a bare LF line end as CR LF, as the author meant\n"
     "  --as-meant        as the author's editor shows it: iCE colours when the SAUCE record\n"
-    "                    asks, scrolled-in rows black, bare LF as CR LF\n";
+    "                    asks, scrolled-in rows black, bare LF as CR LF\n"
+    "  --scale N         each dot N x N times (1 to 8)\n"
+    "  --aspect dos      the 4:3 picture the window shows (720x540 at scale 1), enlarged by\n"
+    "                    whole multiples and brought to 4:3 smoothly; square (the default):\n"
+    "                    the screen's own dots\n";
 
 constexpr const char* kInfoHelp =
     "usage: qorart info [--] FILE...\n"

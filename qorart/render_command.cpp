@@ -1,8 +1,8 @@
-// qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf] [--as-meant]: one PNG
-// per file, a pack's files each one of them, the files shared out over every processor core; a
-// progress bar on a terminal, none when piped; a file that fails is a message, and the batch goes
-// on. Each picture is written whole or not at all (a temporary renamed over its name), and a run
-// ended by a signal leaves no temporaries.
+// qorart render FILE... [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf] [--as-meant]
+// [--scale N] [--aspect dos|square]: one PNG per file, a pack's files each one of them, the files
+// shared out over every processor core; a progress bar on a terminal, none when piped; a file
+// that fails is a message, and the batch goes on. Each picture is written whole or not at all (a
+// temporary renamed over its name), and a run ended by a signal leaves no temporaries.
 #include <sched.h>
 #include <unistd.h>
 
@@ -52,6 +52,7 @@ struct RenderJob {
   std::string output_directory;  // empty: beside each file, or its pack
   DisplayOptions options;
   bool is_as_meant = false;  // each piece's options as its author meant (as_meant.h)
+  PictureShape shape;
 };
 
 // What the workers say, one line at a time, with the progress bar kept below the lines.
@@ -195,7 +196,7 @@ bool RenderOne(const RenderJob& job, const Task& task, Reporter& reporter) {
   if (!WriteThroughTemporary(
           task.output,
           [&](const std::string& temporary, std::string& write_error) {
-            return WritePicture(temporary, bytes, options, write_error);
+            return WritePicture(temporary, bytes, options, job.shape, write_error);
           },
           error)) {
     reporter.Line(error);
@@ -242,6 +243,21 @@ int RenderCommand(const std::vector<std::string>& args) {
       job.options.is_lf_as_crlf = true;
     } else if (a == "--as-meant") {
       job.is_as_meant = true;
+    } else if (a == "--scale") {
+      const std::string value = i + 1 < args.size() ? args[++i] : "";
+      const bool is_whole_number =
+          value.size() == 1 && value[0] >= '1' && value[0] <= '0' + PictureShape::kMostScale;
+      if (!is_whole_number)
+        return UsageError("render: --scale is a whole number from 1 to " +
+                          std::to_string(PictureShape::kMostScale) +
+                          (value.empty() ? std::string() : ", not '" + value + "'"));
+      job.shape.scale = value[0] - '0';
+    } else if (a == "--aspect") {
+      const std::string value = i + 1 < args.size() ? args[++i] : "";
+      if (value != "dos" && value != "square")
+        return UsageError("render: --aspect is dos (4:3, as the window shows it) or square" +
+                          (value.empty() ? std::string() : ", not '" + value + "'"));
+      job.shape.is_dos_aspect = value == "dos";
     } else {
       return UsageError("render: unknown option '" + a + "'");
     }

@@ -32,7 +32,8 @@ enum class KeyAction {
   kText,              // the layout's text input brings the character; `stroke.scan` is its key
   kCtrlBreak,         // Ctrl-Break
   kToggleFullScreen,  // Alt+Enter
-  kSaveScreen,        // PrintScreen or F12
+  kSaveScreen,        // PrintScreen or F12: the picture as the program drew it
+  kSaveShownScreen,   // Shift+F12: the picture at 4:3, as the window shows it
   kHistory,           // Shift+PgUp/PgDn/Home/End: `history` moves the view
   kSetting,           // F7, F8, F9, Shift+F9: `setting` changes a setting of the PC
 };

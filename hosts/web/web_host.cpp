@@ -59,6 +59,7 @@
 #include "pc/frame.h"
 #include "pc/machine.h"
 #include "pc/retrace.h"
+#include "pc/shown_picture.h"
 
 // The page's side (index.html gives each program instance a `qorPage` object).
 
@@ -206,7 +207,10 @@ class WebHost final : public LiveHost {
           CountKeyDelivered();
           break;
         case KeyAction::kSaveScreen:
-          SaveScreen();
+          SaveScreen(false);
+          break;
+        case KeyAction::kSaveShownScreen:
+          SaveScreen(true);
           break;
         case KeyAction::kSetting:
           ApplySettingKey(*pc_, down.setting);
@@ -249,11 +253,40 @@ class WebHost final : public LiveHost {
     if (gate_.IsDue(now) || now >= picture_.phase_change_us()) Refresh();
   }
 
-  void SaveScreen() {
+  // The picture as the program drew it, or `as_shown`: at 4:3 as the window shows it, the
+  // smallest such picture with whole multiples of the lines (720x540, 640x480).
+  void SaveScreen(bool as_shown) {
     RgbaImage image;
     ComposeFrame(pc_->vga(), Retrace::FrameAt(now_us()), image);
+    if (as_shown) image = FourByThree(image);
     const std::string name = ScreenshotName();
     QorPageSaveScreen(image.pixels.data(), image.width, image.height, name.c_str());
+  }
+  static RgbaImage FourByThree(const RgbaImage& frame) {
+    Image rgb;
+    rgb.width = frame.width;
+    rgb.height = frame.height;
+    for (std::uint32_t p : frame.pixels) {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(&p);
+      rgb.rgb.insert(rgb.rgb.end(), bytes, bytes + 3);
+    }
+    const int factor = frame.width < 640 ? 2 : 1;
+    const int width = frame.width * factor;
+    const int height = width * 3 / 4;
+    const Image shown =
+        ShowPicture(rgb, factor, EnlargementFor(frame.height, height), width, height);
+    RgbaImage out;
+    out.width = shown.width;
+    out.height = shown.height;
+    out.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+      auto* bytes = reinterpret_cast<std::uint8_t*>(&out.pixels[i]);
+      bytes[0] = shown.rgb[3 * i];
+      bytes[1] = shown.rgb[3 * i + 1];
+      bytes[2] = shown.rgb[3 * i + 2];
+      bytes[3] = 0xFF;
+    }
+    return out;
   }
 
   std::uint64_t last_turn_us_ = 0;

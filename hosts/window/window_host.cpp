@@ -38,7 +38,8 @@
 //   settings       F7, F8, F9 and Shift+F9 change the PC's settings (setting_keys.h); the title
 //                  shows them beside the program's name, e.g. "qorview - 9600 bit/s".
 // PrintScreen or F12 saves the composed frame as qor-YYYYMMDD-HHMMSS.png in the current
-// directory, or where screenshot_places.h says when that cannot be written;
+// directory, or where screenshot_places.h says when that cannot be written; Shift+F12 saves the
+// picture at 4:3 as the window shows it, at the window's size, the same way;
 // Alt+Enter toggles full screen on the desktop. The window's size is the user's: a mode switch
 // never changes it.
 
@@ -83,6 +84,7 @@
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/retrace.h"
+#include "pc/shown_picture.h"
 
 // In a build with the leak checker, the allocations the libraries under the window keep until
 // the process ends (SDL's start-up, D-Bus, the X libraries SDL loads and unloads) are theirs, not
@@ -232,7 +234,8 @@ class WindowHost final : public LiveHost {
   void DrawMarginNote(Size output, const Rect& picture);
   void DropTextures();
   void ToggleFullScreen();
-  void SaveScreen();
+  // The picture as the program drew it, or `as_shown`: at 4:3 as the window shows it now.
+  void SaveScreen(bool as_shown);
   void SetTitleNote(const std::string& note);
   // The view over the text history moved: a fresh picture and title now.
   void AfterHistoryMove();
@@ -552,7 +555,10 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
       if (event.repeat == 0) ToggleFullScreen();
       break;
     case KeyAction::kSaveScreen:
-      if (event.repeat == 0) SaveScreen();
+      if (event.repeat == 0) SaveScreen(false);
+      break;
+    case KeyAction::kSaveShownScreen:
+      if (event.repeat == 0) SaveScreen(true);
       break;
     case KeyAction::kSetting:
       if (event.repeat == 0) {
@@ -738,8 +744,16 @@ void WindowHost::ToggleFullScreen() {
   is_redraw_needed_ = true;
 }
 
-void WindowHost::SaveScreen() {
-  const Image image = ComposeFrame(pc_->vga(), Retrace::FrameAt(now_us()));
+void WindowHost::SaveScreen(bool as_shown) {
+  Image image = ComposeFrame(pc_->vga(), Retrace::FrameAt(now_us()));
+  if (as_shown && renderer_ != nullptr) {
+    // The window's own steps: whole multiples, then smoothly to its 4:3 rectangle.
+    int output_w = 0, output_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
+    const Rect rect = PictureRect({output_w, output_h}, image.height);
+    const Size factors = UpscaleFactors({image.width, image.height}, {rect.w, rect.h});
+    if (rect.w > 0 && rect.h > 0) image = ShowPicture(image, factors.w, factors.h, rect.w, rect.h);
+  }
   // The first failure says why the current directory would not take it.
   std::string first_error;
   for (const std::filesystem::path& place : ScreenshotPlaces(PlaceSettingsOfThisUser())) {

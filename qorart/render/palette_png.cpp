@@ -22,12 +22,13 @@ extern "C" void QuietPalettePngError(png_structp png, png_const_charp /*message*
 
 bool StartEncoding(png_structp png, png_infop info, std::FILE* file, int width, png_uint_32 lines,
                    int bit_depth, const png_color* colours, int count) {
+  const int colour_type = count == 0 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE;
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
   png_set_user_limits(png, PalettePng::kMaxLines, PalettePng::kMaxLines);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), lines, bit_depth, PNG_COLOR_TYPE_PALETTE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), lines, bit_depth, colour_type,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, colours, count);
+  if (count != 0) png_set_PLTE(png, info, colours, count);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, kCompressionLevel);
   png_write_info(png, info);
@@ -53,6 +54,7 @@ struct PalettePng::Encoder {
   png_infop info = nullptr;
   int width = 0;
   bool is_four_bits = false;
+  bool is_rgb = false;
   std::uint64_t lines_left = 0;
   std::vector<std::uint8_t> packed;  // one line as the PNG holds it
 
@@ -99,10 +101,41 @@ bool PalettePng::Start(std::FILE* file, int width, std::uint64_t lines,
   return true;
 }
 
+bool PalettePng::StartRgb(std::FILE* file, int width, std::uint64_t lines, std::string& error) {
+  encoder_.reset();
+  if (lines > kMaxLines) {
+    error = "the picture would be " + std::to_string(lines) + " lines tall; a PNG holds at most " +
+            std::to_string(kMaxLines);
+    return false;
+  }
+  if (width <= 0 || lines == 0) {
+    error = "no picture to write";
+    return false;
+  }
+  auto encoder = std::make_unique<Encoder>();
+  encoder->png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPalettePngError, nullptr);
+  if (encoder->png != nullptr) encoder->info = png_create_info_struct(encoder->png);
+  if (encoder->info == nullptr) {
+    error = "out of memory for the PNG encoder";
+    return false;
+  }
+  encoder->width = width;
+  encoder->is_rgb = true;
+  encoder->lines_left = lines;
+  if (!StartEncoding(encoder->png, encoder->info, file, width, static_cast<png_uint_32>(lines), 8,
+                     nullptr, 0)) {
+    error = "PNG encoding failed";
+    return false;
+  }
+  encoder_ = std::move(encoder);
+  return true;
+}
+
 bool PalettePng::Write(std::span<const std::uint8_t> dots) {
   if (!encoder_) return false;
   Encoder& e = *encoder_;
-  const std::size_t width = static_cast<std::size_t>(e.width);
+  const std::size_t width = static_cast<std::size_t>(e.width) * (e.is_rgb ? 3 : 1);
   for (std::size_t at = 0; at + width <= dots.size(); at += width) {
     if (e.lines_left == 0) return false;
     const std::uint8_t* line = dots.data() + at;

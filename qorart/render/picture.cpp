@@ -67,7 +67,7 @@ class RowCounter final : public pc::TextHistory::Follower {
 class RowDrawer final : public pc::TextHistory::Follower {
  public:
   RowDrawer(const pc::Vga& screen, const pc::Vga& look, std::uint64_t frame,
-            const std::vector<std::size_t>& kept_rows, PalettePng& png)
+            const std::vector<std::size_t>& kept_rows, ShapedPng& png)
       : screen_(screen),
         look_(look),
         frame_(frame),
@@ -125,7 +125,7 @@ class RowDrawer final : public pc::TextHistory::Follower {
   const pc::Vga& look_;
   std::uint64_t frame_;
   const std::vector<std::size_t>& kept_rows_;
-  PalettePng& png_;
+  ShapedPng& png_;
   std::vector<std::uint8_t> band_;  // rows of cells waiting to be drawn
   std::size_t band_rows_ = 0;
   std::vector<std::uint8_t> dots_;  // the band drawn
@@ -137,13 +137,13 @@ class RowDrawer final : public pc::TextHistory::Follower {
 
 // The screen at the prompt.
 bool WriteScreen(std::FILE* file, std::span<const std::uint8_t> piece,
-                 const DisplayOptions& options, std::string& error) {
+                 const DisplayOptions& options, const PictureShape& shape, std::string& error) {
   pc::HeadlessHost host({}, std::nullopt);
   pc::Pc pc(host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
   ShowDisplay(pc, piece, options);
   pc::IndexedImage screen;
   pc::ComposeIndexed(pc.vga(), pc.frame_number(), screen);
-  PalettePng png;
+  ShapedPng png(shape);
   if (!png.Start(file, screen.width, static_cast<std::uint64_t>(screen.height), screen.palette,
                  error))
     return false;
@@ -152,7 +152,7 @@ bool WriteScreen(std::FILE* file, std::span<const std::uint8_t> piece,
 
 // The whole piece, in two runs.
 bool WriteWhole(std::FILE* file, std::span<const std::uint8_t> piece, const DisplayOptions& options,
-                std::string& error) {
+                const PictureShape& shape, std::string& error) {
   pc::HeadlessHost counting_host({}, std::nullopt);
   pc::Pc counting(counting_host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
   RowCounter counter(counting.vga());
@@ -164,7 +164,7 @@ bool WriteWhole(std::FILE* file, std::span<const std::uint8_t> piece, const Disp
   const std::uint64_t rows = std::max<std::uint64_t>(counter.total_rows(), 1);
 
   const std::array<pc::Rgb8, 16> colours = pc::TextColours(look);
-  PalettePng png;
+  ShapedPng png(shape);
   if (!png.Start(file, pc::kTextDotsPerLine,
                  rows * static_cast<std::uint64_t>(pc::TextCellHeight(look)), colours, error))
     return false;
@@ -180,7 +180,7 @@ bool WriteWhole(std::FILE* file, std::span<const std::uint8_t> piece, const Disp
 }  // namespace
 
 bool WritePicture(const std::string& path, std::span<const std::uint8_t> piece,
-                  const DisplayOptions& options, std::string& error) {
+                  const DisplayOptions& options, const PictureShape& shape, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     error = "cannot write '" + path + "': " + std::strerror(errno);
@@ -188,8 +188,8 @@ bool WritePicture(const std::string& path, std::span<const std::uint8_t> piece,
   }
   errno = 0;
   std::string reason;
-  bool ok = options.is_whole ? WriteWhole(file, piece, options, reason)
-                             : WriteScreen(file, piece, options, reason);
+  bool ok = options.is_whole ? WriteWhole(file, piece, options, shape, reason)
+                             : WriteScreen(file, piece, options, shape, reason);
   // A write the disk refused (full) says why; a fault of the encoder itself does not.
   int write_error = std::ferror(file) != 0 ? errno : 0;
   if (std::fclose(file) != 0) {

@@ -17,12 +17,13 @@
 #include <span>
 #include <string>
 
+#include "qorart/render/picture_shape.h"
 #include "qorart/render/piece_display.h"
 
 namespace qorart {
 
 // Writes the picture to `path`. False, with the reason in `error`, when it could not.
 bool WritePicture(const std::string& path, std::span<const std::uint8_t> piece,
-                  const DisplayOptions& options, std::string& error);
+                  const DisplayOptions& options, const PictureShape& shape, std::string& error);
 
 }  // namespace qorart

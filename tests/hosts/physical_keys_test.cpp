@@ -117,6 +117,8 @@ TEST(TranslateKeyDown, PhysicalKeysGiveTheirBiosWords) {
       {SDL_SCANCODE_F12, KMOD_NONE, Only(KeyAction::kSaveScreen)},
       {SDL_SCANCODE_F12, KMOD_LCTRL, Only(KeyAction::kSaveScreen)},
       {SDL_SCANCODE_F12, KMOD_LALT, Only(KeyAction::kSaveScreen)},
+      {SDL_SCANCODE_F12, KMOD_LSHIFT, Only(KeyAction::kSaveShownScreen)},
+      {SDL_SCANCODE_F12, KMOD_RSHIFT, Only(KeyAction::kSaveShownScreen)},
       // The PC's settings.
       {SDL_SCANCODE_F7, KMOD_NONE, Setting(SettingKey::kSwitchIceColours)},
       {SDL_SCANCODE_F8, KMOD_NONE, Setting(SettingKey::kFullSpeed)},

@@ -670,6 +670,34 @@ TEST_F(WindowXvfbTest, CtrlCAtAKeyReadIsCtrlBreak) {
   EXPECT_EQ(demo_->out(), "^C\n");
 }
 
+TEST_F(WindowXvfbTest, ShiftF12SavesThePictureAtFourByThreeAsTheWindowShowsIt) {
+  if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  const fs::path shots = dir_ / "shots";
+  ASSERT_NO_FATAL_FAILURE(StartDemo("switch", shots));
+  ASSERT_TRUE(WaitForMiddle(IsScreenBlue));
+  // A window wider than 4:3: the picture is the 800x600 in its middle, and so is the file.
+  Resize(1000, 600);
+  ASSERT_TRUE(WaitForWindow([](const Grab& g) {
+                return g.width == 1000 && g.height == 600;
+              }).width == 1000);
+  ASSERT_TRUE(Type("shift+F12"));
+  const std::string title = WaitForTitle("saved qor-");
+  std::vector<fs::path> saved = Pngs(shots);
+  ASSERT_EQ(saved.size(), 1u) << title;
+  EXPECT_EQ(PngSize(saved[0]), std::make_pair(800, 600));
+  // F12 alone keeps the frame as the program drew it.
+  fs::remove(saved[0]);
+  ASSERT_TRUE(Type("F12"));
+  const auto end = std::chrono::steady_clock::now() + kDeadline;
+  while ((saved = Pngs(shots)).empty() && std::chrono::steady_clock::now() < end) Sleep(20);
+  ASSERT_EQ(saved.size(), 1u);
+  // The title says so once the file is whole.
+  EXPECT_NE(WaitForTitle("saved " + saved[0].filename().string()).find("saved"), std::string::npos);
+  EXPECT_EQ(PngSize(saved[0]), std::make_pair(720, 400));
+  CloseWindow();
+  EXPECT_EQ(demo_->Wait(kDeadline), 255);
+}
+
 TEST_F(WindowXvfbTest, PrintScreenSavesThePictureAndAFailedSaveIsOnlyAMessage) {
   if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   const fs::path shots = dir_ / "shots";

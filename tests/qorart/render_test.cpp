@@ -4,6 +4,7 @@
 // bare line feeds; a batch with bad files in it; the progress bar only on a terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -331,6 +332,60 @@ TEST(Render, AsMeantIsTheViewerOnAPcWithTheSettingsAndTheLineEndsMended) {
   EXPECT_EQ(meant.err, "");
   EXPECT_TRUE(qor_test::ReadFile(run.directory() / "LF.ANS.png") ==
               qor_test::ReadFile(run.directory() / "CRLF.ANS.png"));
+}
+
+TEST(Render, ScaleRepeatsEachDotAndTheDosAspectIsTheWindowsFourByThree) {
+  ViewerRun run;
+  // Blue rows above yellow ones, each a flat colour across the screen.
+  const std::string piece =
+      "\x1b[44m" + std::string(80 * 10, ' ') + "\x1b[43m" + std::string(80 * 5, ' ');
+  const pc::Image native = Rendered(run, piece, {});
+  ASSERT_EQ(native.width, 720);
+  struct Case {
+    std::vector<std::string> options;
+    int width, height;
+  };
+  const Case cases[] = {
+      {{"--scale", "2"}, 1440, 800},
+      {{"--scale", "3", "--aspect", "square"}, 2160, 1200},
+      {{"--aspect", "dos"}, 720, 540},
+      {{"--aspect", "dos", "--scale", "2"}, 1440, 1080},
+      // The whole piece, 15 rows: 240 lines, 324 at 4:3.
+      {{"--whole", "--aspect", "dos"}, 720, 324},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    const pc::Image shaped = Rendered(run, piece, c.options);
+    ASSERT_EQ(shaped.width, c.width);
+    ASSERT_EQ(shaped.height, c.height);
+    const bool is_dos = std::find(c.options.begin(), c.options.end(), "dos") != c.options.end();
+    const bool is_whole = c.options[0] == "--whole";
+    if (!is_dos) {
+      // Every dot of the native picture, n x n times.
+      const int n = c.width / 720;
+      for (int y = 0; y < c.height; y += 7)
+        for (int x = 0; x < c.width; x += 5)
+          for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(shaped.rgb[(static_cast<std::size_t>(y) * c.width + x) * 3 + k],
+                      native.rgb[(static_cast<std::size_t>(y / n) * 720 + x / n) * 3 + k])
+                << x << "," << y;
+      continue;
+    }
+    // 4:3: the flat rows keep their colours; the edge between rows 10 and 11 at 160 lines of the
+    // screen is at 216 of 540 (times the scale).
+    const double stretch = static_cast<double>(c.height) / (is_whole ? 240 : 400);
+    auto colour = [&](int y) {
+      const std::size_t at = (static_cast<std::size_t>(y) * c.width + c.width / 2) * 3;
+      return std::vector<std::uint8_t>(shaped.rgb.begin() + static_cast<std::ptrdiff_t>(at),
+                                       shaped.rgb.begin() + static_cast<std::ptrdiff_t>(at) + 3);
+    };
+    const std::vector<std::uint8_t> blue = {0, 0, 170}, brown = {170, 85, 0};
+    EXPECT_EQ(colour(static_cast<int>(80 * stretch)), blue);
+    EXPECT_EQ(colour(static_cast<int>(200 * stretch)), brown);
+  }
+  EXPECT_EQ(RunQorart(run.directory(), {"render", "--scale", "9", "P1.ANS"}).exit_code, 2);
+  EXPECT_EQ(RunQorart(run.directory(), {"render", "--scale", "1.5", "P1.ANS"}).exit_code, 2);
+  EXPECT_EQ(RunQorart(run.directory(), {"render", "--aspect", "wide", "P1.ANS"}).exit_code, 2);
 }
 
 TEST(Render, ABadFileIsAMessageAndTheRestOfTheBatchIsDone) {
