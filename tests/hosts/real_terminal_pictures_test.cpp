@@ -135,7 +135,7 @@ pc::Image Captured(const std::string& program, const fs::path& directory, const 
   if (snapshot.empty()) {
     const std::size_t taken = run.capture.NumberedSnapshots().size();
     if (taken == 0) return {};
-    char name[16];
+    char name[24];  // room for any count, as the sanitizer build's checks want
     std::snprintf(name, sizeof name, "%04zu", taken);
     snapshot = name;
   }
