@@ -35,7 +35,7 @@ std::size_t Drawn(pc::Pc& pc) {
 class BareLiveHost : public pc::LiveHost {
  public:
   BareLiveHost() : LiveHost(1000) {}
-  void Finish(int) override {}
+  void Leave() override {}
   bool watching = false;
   std::vector<std::size_t> drawn;  // at each frame the host saw, in order
 

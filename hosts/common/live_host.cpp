@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pc/machine.h"
 #include "pc/retrace.h"
 
 namespace pc {
@@ -9,6 +10,20 @@ namespace pc {
 void LiveHost::Attach(Pc& pc) {
   Host::Attach(pc);
   power_on_ = Clock::now();
+}
+
+void LiveHost::ConsoleLine(std::string_view line, bool /*in_text_mode*/) {
+  hand_back_.ConsoleLine(line);
+}
+
+void LiveHost::FailureDetail(std::string_view detail) {
+  hand_back_.FailureDetail(detail);
+}
+
+void LiveHost::Finish(int exit_code) {
+  Leave();
+  hand_back_.Write(pc_->vga());
+  AfterHandBack(exit_code);
 }
 
 std::uint64_t LiveHost::now_us() const {

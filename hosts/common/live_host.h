@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "hosts/common/screen_echo.h"
 #include "pc/host_interface.h"
 
 namespace pc {
@@ -30,6 +31,12 @@ class LiveHost : public Host {
   void SupplyKey(KeyDemand demand) final;
   // The looks before the next clock read do nothing.
   std::size_t InertPeeksAhead() const final { return kPeeksPerClockRead - 1 - peeks_unclocked_; }
+  // Console lines and failures are kept for the hand-back at the end (screen_echo.h).
+  void ConsoleLine(std::string_view line, bool in_text_mode) final;
+  void FailureDetail(std::string_view detail) final;
+  // The end: the host leaves the screen (Leave), the text screen or the console lines go back to
+  // the shell and the failures to standard error, then what follows (AfterHandBack).
+  void Finish(int exit_code) final;
 
  protected:
   explicit LiveHost(std::uint64_t peek_interval_us) : peek_interval_us_(peek_interval_us) {}
@@ -43,6 +50,12 @@ class LiveHost : public Host {
   virtual void ServiceAfterSleep() { Service(); }
   // The host's own next wake-up, or kNoWake.
   virtual std::uint64_t NextOwnWakeUs() const = 0;
+
+  // What the host does before the hand-back: closes its window, puts the terminal back, shows
+  // the last picture.
+  virtual void Leave() = 0;
+  // What follows the hand-back (the page tells the exit code and keeps the screen).
+  virtual void AfterHandBack(int /*exit_code*/) {}
 
   void CountKeyDelivered() { ++keys_delivered_; }
   // The program reads or tests for a key and the BIOS queue is empty (DOS's peek is not a want).
@@ -58,6 +71,7 @@ class LiveHost : public Host {
   std::uint64_t last_service_us_ = 0;
   unsigned peeks_unclocked_ = 0;
   std::uint64_t keys_delivered_ = 0;
+  HandBack hand_back_;
 };
 
 }  // namespace pc

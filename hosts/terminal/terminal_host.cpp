@@ -207,9 +207,7 @@ class TerminalHost final : public LiveHost {
   void Restore();
 
   void Attach(Pc& pc) override;
-  void ConsoleLine(std::string_view line, bool in_text_mode) override;
-  void FailureDetail(std::string_view detail) override;
-  void Finish(int exit_code) override;
+  void Leave() override;
 
  private:
   void InstallSignalHandlers();
@@ -285,8 +283,6 @@ class TerminalHost final : public LiveHost {
 
   // Set when the terminal shows pictures.
   std::unique_ptr<PictureScreen> pictures_;
-
-  HandBack hand_back_;
 };
 
 bool TerminalHost::Open(std::string& error) {
@@ -458,17 +454,8 @@ void TerminalHost::Attach(Pc& pc) {
   Refresh();
 }
 
-void TerminalHost::ConsoleLine(std::string_view line, bool /*in_text_mode*/) {
-  hand_back_.ConsoleLine(line);
-}
-
-void TerminalHost::FailureDetail(std::string_view detail) {
-  hand_back_.FailureDetail(detail);
-}
-
-void TerminalHost::Finish(int /*exit_code*/) {
+void TerminalHost::Leave() {
   Restore();
-  hand_back_.Write(pc_->vga());
 }
 
 void TerminalHost::Service() {

@@ -125,18 +125,15 @@ class WebHost final : public LiveHost {
     LiveHost::Attach(pc);
     Service();
   }
-  void ConsoleLine(std::string_view line, bool /*in_text_mode*/) override {
-    hand_back_.ConsoleLine(line);
-  }
-  void FailureDetail(std::string_view detail) override { hand_back_.FailureDetail(detail); }
   void Trace(std::string_view event) override {
     QorPageTrace(event.data(), static_cast<int>(event.size()),
                  static_cast<double>(now_us()) / 1000);
   }
-  void Finish(int exit_code) override {
+  void Leave() override {
     gate_.Reopen();  // the last picture is shown whatever the retrace
     Refresh();
-    hand_back_.Write(pc_->vga());
+  }
+  void AfterHandBack(int exit_code) override {
     QorPageFinished(exit_code);
     // The screen stays as the program left it, blinking where it blinks, as a PC's screen does
     // at the DOS prompt, until the page starts the next run.
@@ -294,7 +291,6 @@ class WebHost final : public LiveHost {
   PictureCheckOf<RgbaImage> picture_;
   HistoryView history_view_;
   std::string view_note_;
-  HandBack hand_back_;
 };
 
 }  // namespace

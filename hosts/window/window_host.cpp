@@ -204,9 +204,7 @@ class WindowHost final : public LiveHost {
   bool Open(std::string& error);
 
   void Attach(Pc& pc) override;
-  void ConsoleLine(std::string_view line, bool in_text_mode) override;
-  void FailureDetail(std::string_view detail) override;
-  void Finish(int exit_code) override;
+  void Leave() override;
 
  private:
   void PumpEvents();
@@ -281,7 +279,6 @@ class WindowHost final : public LiveHost {
   MarginNote note_drawn_;
 
   // For the end: console lines, failure details.
-  HandBack hand_back_;
 };
 
 GraphicsSigns WindowHost::ReadGraphicsSigns() const {
@@ -409,17 +406,8 @@ void WindowHost::ServiceAfterSleep() {
   RefreshIfDue();
 }
 
-void WindowHost::ConsoleLine(std::string_view line, bool /*in_text_mode*/) {
-  hand_back_.ConsoleLine(line);
-}
-
-void WindowHost::FailureDetail(std::string_view detail) {
-  hand_back_.FailureDetail(detail);
-}
-
-void WindowHost::Finish(int /*exit_code*/) {
+void WindowHost::Leave() {
   CloseWindow();
-  hand_back_.Write(pc_->vga());
 }
 
 void WindowHost::PumpEvents() {

@@ -12,7 +12,7 @@ namespace {
 class CountingHost : public pc::LiveHost {
  public:
   explicit CountingHost(std::uint64_t peek_interval_us) : LiveHost(peek_interval_us) {}
-  void Finish(int) override {}
+  void Leave() override {}
   int services = 0;
 
  protected:
