@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libncurses-dev libpng-dev zlib1g-dev
-          libarchive-dev zip 7zip lhasa
+          libarchive-dev libgif-dev zip 7zip lhasa
           libsixel-dev googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           xvfb xauth xdotool tmux xterm kitty x11-utils ncurses-term mandoc
           clang clang-format libclang-rt-14-dev

@@ -23,7 +23,7 @@ constexpr const char* kCatalogueHelp =
 
 constexpr const char* kRenderHelp =
     "usage: qorart render [-o DIR] [--rows 25|50] [--whole] [--lf-as-crlf] [--as-meant]\n"
-    "                     [--scale N] [--aspect dos|square] [--] FILE...\n"
+    "                     [--scale N] [--aspect dos|square] [--animate [--baud N]] [--] FILE...\n"
     "\n"
     "Writes FILE.png, the screen the viewer shows at its prompt after FILE.\n"
     "  -o, --output DIR  into DIR rather than beside each file (of two files named X.ANS,\n"
@@ -36,7 +36,10 @@ constexpr const char* kRenderHelp =
     "  --scale N         each dot N x N times (1 to 8)\n"
     "  --aspect dos      the 4:3 picture the window shows (720x540 at scale 1), enlarged by\n"
     "                    whole multiples and brought to 4:3 smoothly; square (the default):\n"
-    "                    the screen's own dots\n";
+    "                    the screen's own dots\n"
+    "  --animate         FILE.gif instead: the display arriving as over a modem, on the\n"
+    "                    virtual clock, at most 50 frames a second, each the part that changed\n"
+    "  --baud N          its speed in bits a second (default 9600)\n";
 
 constexpr const char* kInfoHelp =
     "usage: qorart info [--] FILE...\n"

@@ -29,6 +29,7 @@
 #include "qorart/commands.h"
 #include "qorart/files.h"
 #include "qorart/packs.h"
+#include "qorart/render/animation.h"
 #include "qorart/render/as_meant.h"
 #include "qorart/render/picture.h"
 
@@ -53,6 +54,9 @@ struct RenderJob {
   DisplayOptions options;
   bool is_as_meant = false;  // each piece's options as its author meant (as_meant.h)
   PictureShape shape;
+  bool is_animation = false;  // an animated GIF of the display arriving (animation.h)
+  std::uint32_t baud = 0;     // its speed; 0: kAnimationBaud
+  std::string extension = ".png";
 };
 
 // What the workers say, one line at a time, with the progress bar kept below the lines.
@@ -103,7 +107,7 @@ unsigned UsableCores() {
 std::string OutputPath(const RenderJob& job, const RenderItem& item) {
   std::filesystem::path input(item.file);
   // A file of a pack is named by its own name, the last part of its path in the pack.
-  std::string name = (item.pack ? item.entry.name : input.filename().string()) + ".png";
+  std::string name = (item.pack ? item.entry.name : input.filename().string()) + job.extension;
   if (job.output_directory.empty()) return (input.parent_path() / name).string();
   return (std::filesystem::path(job.output_directory) / name).string();
 }
@@ -142,7 +146,8 @@ std::vector<Task> PlanOutputs(const RenderJob& job, Reporter& reporter) {
       const fs::path out(task.output);
       for (int n = 2;; ++n) {
         const std::string candidate =
-            (out.parent_path() / (out.stem().string() + "-" + std::to_string(n) + ".png")).string();
+            (out.parent_path() / (out.stem().string() + "-" + std::to_string(n) + job.extension))
+                .string();
         if (taken.insert(key(candidate)).second) {
           reporter.Line("'" + ItemName(item) + "' goes to '" + candidate + "': '" +
                         ItemName(earlier) + "' has the name '" + task.output + "'");
@@ -186,9 +191,10 @@ bool RenderOne(const RenderJob& job, const Task& task, Reporter& reporter) {
       }
     }
   }
-  const DisplayOptions options =
+  DisplayOptions options =
       job.is_as_meant ? AsMeant(job.options, item.pack ? std::span(bytes) : std::span(record))
                       : job.options;
+  if (job.is_animation) options.settings.baud = job.baud != 0 ? job.baud : kAnimationBaud;
   if (!options.is_lf_as_crlf) {
     if (std::size_t bare = CountBareLineFeeds(bytes); bare > 0)
       reporter.Line("warning: '" + file + "': " + BareLineFeedWarning(bare));
@@ -196,7 +202,9 @@ bool RenderOne(const RenderJob& job, const Task& task, Reporter& reporter) {
   if (!WriteThroughTemporary(
           task.output,
           [&](const std::string& temporary, std::string& write_error) {
-            return WritePicture(temporary, bytes, options, job.shape, write_error);
+            return job.is_animation
+                       ? WriteAnimation(temporary, bytes, options, write_error)
+                       : WritePicture(temporary, bytes, options, job.shape, write_error);
           },
           error)) {
     reporter.Line(error);
@@ -243,6 +251,17 @@ int RenderCommand(const std::vector<std::string>& args) {
       job.options.is_lf_as_crlf = true;
     } else if (a == "--as-meant") {
       job.is_as_meant = true;
+    } else if (a == "--animate") {
+      job.is_animation = true;
+    } else if (a == "--baud") {
+      const std::string value = i + 1 < args.size() ? args[++i] : "";
+      pc::PcSettings settings;
+      std::string error;
+      if (!pc::ParsePcSettings(value.c_str(), nullptr, nullptr, settings, error) || value.empty())
+        return UsageError(
+            "render: --baud is a modem speed: 300, 1200, 2400, 4800, 9600, 14400, "
+            "19200, 28800, 38400, 57600 or 115200");
+      job.baud = settings.baud;
     } else if (a == "--scale") {
       const std::string value = i + 1 < args.size() ? args[++i] : "";
       const bool is_whole_number =
@@ -263,6 +282,15 @@ int RenderCommand(const std::vector<std::string>& args) {
     }
   }
   if (job.files.empty()) return UsageError("render: name at least one file");
+  if (job.baud != 0 && !job.is_animation)
+    return UsageError("render: --baud is the speed of an --animate");
+  if (job.is_animation) {
+    if (job.options.is_whole || job.shape.scale != 1 || job.shape.is_dos_aspect)
+      return UsageError(
+          "render: --animate is the screen as it arrives: not with --whole, "
+          "--scale or --aspect");
+    job.extension = ".gif";
+  }
   if (!job.output_directory.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(job.output_directory, ec);
