@@ -92,7 +92,9 @@ int CatalogueCommand(const std::vector<std::string>& args) {
   // The catalogue DOS would open: an existing one under any case of its name.
   std::string catalogue_path = (fs::path(directory) / kCatalogueName).string();
   bool exists = false;
-  std::vector<DirectoryEntry> entries;
+  // The names and kinds first, then the entries made at their full count: a folder may hold a
+  // hundred thousand files, and an entry has room for a whole record.
+  std::vector<std::pair<std::string, EntryKind>> found;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     const fs::path& path = it->path();
@@ -102,17 +104,23 @@ int CatalogueCommand(const std::vector<std::string>& args) {
       catalogue_path = path.string();
       continue;
     }
-    DirectoryEntry entry;
-    entry.name = std::move(name);
+    // The listing's own type where it gives one (a symlink is followed), without a stat a name.
     std::error_code status_error;
-    const fs::file_status status = fs::status(path, status_error);
-    if (status_error || !fs::exists(status) ||
-        (!fs::is_directory(status) && !fs::is_regular_file(status)))
-      entry.kind = EntryKind::kOther;
-    else if (fs::is_directory(status))
-      entry.kind = EntryKind::kDirectory;
-    entries.push_back(std::move(entry));
+    const bool is_directory = it->is_directory(status_error);
+    const bool is_file = !status_error && !is_directory && it->is_regular_file(status_error);
+    EntryKind kind = EntryKind::kFile;
+    if (status_error || (!is_directory && !is_file))
+      kind = EntryKind::kOther;
+    else if (is_directory)
+      kind = EntryKind::kDirectory;
+    found.emplace_back(std::move(name), kind);
   }
+  std::vector<DirectoryEntry> entries(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    entries[i].name = std::move(found[i].first);
+    entries[i].kind = found[i].second;
+  }
+  std::vector<std::pair<std::string, EntryKind>>().swap(found);
   if (ec) {
     std::fprintf(stderr, "qorart: cannot list '%s': %s\n", Shown(directory).c_str(),
                  ec.message().c_str());

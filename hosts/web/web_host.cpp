@@ -91,6 +91,8 @@ EM_JS(void, QorPageSaveScreen, (const std::uint32_t* rgba, int width, int height
                                   UTF8ToString(name));
       });
 EM_JS(void, QorPageFinished, (int exit_code), { Module.qorPage.finished(exit_code); });
+// The heap the page gives the PC (for the catalogue it made), or 0 for the usual.
+EM_JS(double, QorPageHeapBytes, (), { return Module.qorPage.heapBytes || 0; });
 // One event of the PC (a mode set, a DAC write, a wait, a key) at `ms` on the machine's clock.
 EM_JS(void, QorPageTrace, (const char* event, int size, double ms),
       { Module.qorPage.trace(UTF8ToString(event, size), ms); });
@@ -299,7 +301,8 @@ int Run(const ProgramInfo& info, void (*program)(Pc&)) {
   WebHost host;
   int exit_code = 0;
   {
-    Pc pc(host, info.name);
+    const double heap = QorPageHeapBytes();
+    Pc pc(host, info.name, heap > 0 ? static_cast<std::size_t>(heap) : Pc::kDefaultHeapBytes);
     try {
       program(pc);
     } catch (const ProgramEnd& end) {

@@ -22,7 +22,8 @@ std::optional<std::size_t> MemoryArtSource::ReadAt(std::uint64_t offset,
 
 TextScan ScanText(ArtSource& source, std::uint64_t bound) {
   constexpr std::size_t kBlockBytes = 64 * 1024;
-  std::vector<std::uint8_t> block(kBlockBytes);
+  // One block a thread, kept: a catalogue scans a hundred thousand files in a row.
+  thread_local std::vector<std::uint8_t> block(kBlockBytes);
   TextScan scan;
   std::uint8_t previous = 0;
   std::uint64_t offset = 0;
@@ -64,6 +65,21 @@ TextScan ScanText(ArtSource& source, std::uint64_t bound) {
 }
 
 bool ReadArtFacts(ArtSource& source, ArtFacts& facts, std::string& error) {
+  // Most art fits one block: read once, its record and its text are both in hand.
+  constexpr std::size_t kSmallBytes = 64 * 1024;
+  if (source.Size() <= kSmallBytes) {
+    thread_local std::vector<std::uint8_t> whole(kSmallBytes);
+    const auto size = static_cast<std::size_t>(source.Size());
+    std::optional<std::size_t> n = source.ReadAt(0, {whole.data(), size});
+    if (!n || *n != size) {
+      error = n ? std::string("it changed while read") : source.Error();
+      return false;
+    }
+    MemoryArtSource held({whole.data(), size});
+    facts.sauce = ReadSauce(held);
+    facts.bare_line_feeds = ScanText(held).bare_line_feeds;
+    return true;
+  }
   bool has_failed = false;
   facts.sauce = ReadSauce(source, &has_failed);
   TextScan scan;

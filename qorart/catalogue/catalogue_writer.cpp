@@ -130,11 +130,13 @@ std::optional<std::string> CatalogueLineEndProblem(std::span<const std::uint8_t>
 }
 
 CatalogueFile MakeCatalogue(std::span<const DirectoryEntry> entries) {
+  // Every list is made at its full size at once: a folder may hold a hundred thousand names.
   std::vector<std::string> names;
+  names.reserve(entries.size());
   for (const DirectoryEntry& e : entries) names.push_back(e.name);
   const std::vector<std::string> dos_names = pc::DosAliases(names);
-  std::vector<std::size_t> sorted;
-  for (std::size_t i = 0; i < entries.size(); ++i) sorted.push_back(i);
+  std::vector<std::size_t> sorted(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) sorted[i] = i;
   std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
     const std::size_t ra = Rank(dos_names[a]), rb = Rank(dos_names[b]);
     if (ra != rb) return ra < rb;
@@ -143,6 +145,7 @@ CatalogueFile MakeCatalogue(std::span<const DirectoryEntry> entries) {
   });
 
   CatalogueFile out;
+  out.listed.reserve(entries.size());
   for (std::size_t i : sorted) {
     const DirectoryEntry* e = &entries[i];
     const std::string& dos_name = dos_names[i];

@@ -63,9 +63,16 @@ struct CatalogueFile {
 };
 
 inline constexpr std::string_view kCatalogueName = "CONFIG.DAT";
-// The entries the viewer can hold with the PC's usual heap (400,000 bytes, one 256-byte slot
-// per line read, the empty last line's too); beyond them it stops with run-time error 203.
-inline constexpr std::size_t kViewerHeapEntries = 400'000 / 256 - 1;
+// The viewer takes one 256-byte slot of the heap per line of the catalogue it reads, the empty
+// last line's too.
+inline constexpr std::size_t kViewerEntryBytes = 256;
+// The entries the viewer can hold with the PC's usual heap (400,000 bytes); beyond them it stops
+// with run-time error 203.
+inline constexpr std::size_t kViewerHeapEntries = 400'000 / kViewerEntryBytes - 1;
+// The heap that holds a catalogue of `entries` lines besides the last, never less than the usual.
+inline constexpr std::size_t ViewerHeapFor(std::size_t entries) {
+  return (entries + 1) * kViewerEntryBytes > 400'000 ? (entries + 1) * kViewerEntryBytes : 400'000;
+}
 
 // The catalogue for `entries`, every name in the directory (the aliases depend on them all):
 // FILE_ID.DIZ and FILE_ID.ANS first, then name order, regardless of the order given.

@@ -212,6 +212,9 @@ describe("a folder without a catalogue", () => {
     // The long-named file was the one shown; the page says what DOS calls it.
     assert.match(await page.$eval("#status", (e) => e.textContent),
                  /LONGNAME1\.ANS: listed as LONGNA~1\.ANS/);
+    // ... and keeps saying it while the viewer runs.
+    assert.match(await page.$eval("#files-report-text", (e) => e.textContent),
+                 /LONGNAME1\.ANS: listed as LONGNA~1\.ANS/);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -261,6 +264,82 @@ describe("a pack", () => {
     await page.waitForFunction(
         () => /other\.7z: the page opens zip packs only/.test(document.getElementById("status").textContent));
     assert.equal((await pageState(page)).running, true);
+    await page.close();
+  });
+});
+
+describe("what a folder may bring into the page", () => {
+  test("more files than the usual heap holds: the viewer gets the heap its catalogue needs", async () => {
+    const dir = scratchDir("many");
+    for (let n = 0; n < 1700; ++n) fs.writeFileSync(path.join(dir, n + ".ANS"), "art " + n + "\r\n");
+    const page = await openPage(browser, "none");
+    await (await page.$("#open-folder")).uploadFile(dir);
+    const state = await waitForState(page, (s) => s.ended || (s.running && s.keyDemands > 0),
+                                     "the menu or the end");
+    assert.equal(state.ended, false, "the viewer ended with " + state.exitCode);
+    const report = await page.$eval("#files-report-text", (e) => e.textContent);
+    assert.doesNotMatch(report, /QOR_HEAP|run-time error 203/);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("a file of a gigabyte is left out unread, and the stop button still ends the run", async () => {
+    const dir = scratchDir("big");
+    fs.writeFileSync(path.join(dir, "SMALL.ANS"), "small\r\n");
+    // Holes that cost no disk, of any name: the page looks at their size alone.
+    for (const name of ["holiday_video.mp4", "HUGE.ANS"]) {
+      const fd = fs.openSync(path.join(dir, name), "w");
+      fs.ftruncateSync(fd, 1024 * 1024 * 1024);
+      fs.closeSync(fd);
+    }
+    const page = await openPage(browser, "none");
+    await (await page.$("#open-folder")).uploadFile(dir);
+    let state = await waitForState(page, (s) => s.ended || (s.running && s.keyDemands > 0),
+                                   "the menu or the end");
+    assert.equal(state.ended, false, "the viewer ended with " + state.exitCode);
+    const report = await page.$eval("#files-report-text", (e) => e.textContent);
+    for (const name of ["holiday_video.mp4", "HUGE.ANS"]) {
+      assert.match(report, new RegExp(name.replace(".", "\\.") + ": left out unread, 1073741824 bytes"));
+    }
+    await page.click("#stop");
+    state = await waitForState(page, (s) => s.ended, "the end after stop");
+    assert.equal(state.exitCode, 255);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("two dropped folders with a file of one name: the first is kept, the other named", async () => {
+    const page = await openPage(browser, "none");
+    await page.evaluate(() => {
+      // Folders as the browser hands a drop of them over: entries read through readers.
+      const fileEntry = (folder, name, text) => ({
+        isFile: true, isDirectory: false, name, fullPath: "/" + folder + "/" + name,
+        file: (done) => done(new File([text], name)),
+      });
+      const folderEntry = (name, children) => ({
+        isFile: false, isDirectory: true, name, fullPath: "/" + name,
+        createReader: () => {
+          let given = false;
+          return { readEntries: (done) => { done(given ? [] : children); given = true; } };
+        },
+      });
+      const folders = [
+        folderEntry("one", [fileEntry("one", "SAME.ANS", "\x1b[1;31mfrom one\r\n")]),
+        folderEntry("two", [fileEntry("two", "same.ans", "\x1b[1;32mfrom two\r\n"),
+                            fileEntry("two", "OTHER.ANS", "other\r\n")]),
+      ];
+      const drop = new DragEvent("drop", { bubbles: true, cancelable: true });
+      Object.defineProperty(drop, "dataTransfer", {
+        value: { items: folders.map((f) => ({ webkitGetAsEntry: () => f })), files: [] },
+      });
+      document.getElementById("view").dispatchEvent(drop);
+    });
+    const state = await waitForState(page, (s) => s.ended || (s.running && s.keyDemands > 0),
+                                     "the menu or the end");
+    assert.equal(state.ended, false);
+    const report = await page.$eval("#files-report-text", (e) => e.textContent);
+    assert.match(report, /two\/same\.ans: left out, one\/SAME\.ANS has the name same\.ans/);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 });
