@@ -9,7 +9,9 @@
 //               the display;
 //   key         from a key at the viewer's menu (the bar moved) to the end of the picture it
 //               brings, as the median of 20;
-//   idle        the viewer at its menu for 5 seconds: processor time and bytes sent.
+//   idle        the viewer at its menu for 5 seconds: processor time and bytes sent;
+//   slow link   qorgen's start again over a link of 20,000 bytes a second: when the last picture
+//               comes, beside the same over a fast one.
 // Usage: terminal_pictures [sixel|kitty]... (both when none is named). Prints the load average.
 
 #include <unistd.h>
@@ -145,6 +147,21 @@ void Display(const std::string& kind, const std::string& directory,
   terminal.WaitForExit(milliseconds(20'000));
 }
 
+// qorgen's start over a link of `bytes_per_second`: pictures skip to the newest rather than
+// queue, so the last picture (its menu) comes about when the fast link's does, plus one picture's
+// time on the wire.
+void SlowLink(const std::string& kind, const std::string& work, std::size_t bytes_per_second) {
+  PtyAnswers answers = AnswersFor(kind);
+  answers.bytes_per_second = bytes_per_second;
+  PtyTerminal terminal(QORGEN_PATH, {}, work, {}, kColumns, kLines, answers);
+  terminal.Pump(milliseconds(8'000));
+  const microseconds last = WaitForQuiet(terminal, milliseconds(3'000), milliseconds(120'000));
+  std::printf("%s fade over a link of %zu bytes/s: %zu bytes, the last at %.2f s\n", kind.c_str(),
+              bytes_per_second, terminal.output().size(), static_cast<double>(last.count()) / 1e6);
+  terminal.Type("\x1b");
+  terminal.WaitForExit(milliseconds(60'000));
+}
+
 void KeyAndIdle(const std::string& kind) {
   PtyTerminal terminal(QORVIEW_PATH, {}, QOR_DEMO_DIR, {}, kColumns, kLines, AnswersFor(kind));
   WaitForQuiet(terminal, milliseconds(1000), milliseconds(30'000));
@@ -187,6 +204,8 @@ int main(int argc, char** argv) {
   WriteTallPiece(work);
   for (const std::string& kind : kinds) {
     Fade(kind, work);
+    SlowLink(kind, work, 1'000'000'000);
+    SlowLink(kind, work, 20'000);
     Display(kind, work, {}, "\r", "of 2,000 rows at full speed");
     // SKYLINE.ANS, the demo pack's second entry, 4,809 bytes.
     Display(kind, QOR_DEMO_DIR, {"QOR_BAUD=9600"}, "\x1bOB\r",

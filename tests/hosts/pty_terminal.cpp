@@ -9,8 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 namespace terminal_test {
 
@@ -87,12 +90,26 @@ void PtyTerminal::Type(std::string_view bytes) {
 
 bool PtyTerminal::ReadSome(std::chrono::milliseconds wait) {
   if (master_ < 0) return false;
+  // A slow link takes no more than its rate allows since the start.
+  std::size_t allowed = SIZE_MAX;
+  if (answers_.bytes_per_second > 0) {
+    const auto taken = static_cast<std::size_t>(
+        static_cast<double>(answers_.bytes_per_second) *
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
+    allowed = taken > output_.size() ? taken - output_.size() : 0;
+    if (allowed == 0) {
+      std::this_thread::sleep_for(std::min(wait, std::chrono::milliseconds(5)));
+      Answer();
+      return !exit_code_;
+    }
+  }
   pollfd in{master_, POLLIN, 0};
   poll(&in, 1, static_cast<int>(wait.count()));
   char buffer[65536];
   bool is_open = true;
   for (;;) {
-    const ssize_t n = read(master_, buffer, sizeof buffer);
+    const ssize_t n = read(master_, buffer, std::min(sizeof buffer, allowed));
+    if (n > 0 && allowed != SIZE_MAX) allowed -= static_cast<std::size_t>(n);
     if (n > 0) {
       output_.append(buffer, static_cast<std::size_t>(n));
       arrivals_.emplace_back(output_.size(), std::chrono::duration_cast<std::chrono::microseconds>(
@@ -100,6 +117,7 @@ bool PtyTerminal::ReadSome(std::chrono::milliseconds wait) {
       canvas_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
       continue;
     }
+    if (n == 0 && allowed == 0) break;
     if (n < 0 && errno == EINTR) continue;
     // EIO: every descriptor of the terminal's other end is closed.
     if (n < 0 && errno != EAGAIN) is_open = false;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -24,6 +25,7 @@ struct PtyAnswers {
   bool has_kitty_graphics = false;                 // the kitty query is answered OK
   int cell_width = 10, cell_height = 20;           // the reply to ESC [ 16 t; 0: none
   bool answers_status = true;                      // ESC [ 5 n is answered ESC [ 0 n
+  std::size_t bytes_per_second = 0;                // a link this slow; 0: as fast as it goes
 };
 
 class PtyTerminal {

@@ -200,6 +200,24 @@ TEST(TerminalPictures, TheLookBackIsAPictureWithItsLineBelow) {
   EXPECT_EQ(terminal.WaitForExit(), 0);
 }
 
+TEST(TerminalPictures, ASlowLinkSkipsToTheNewestFrame) {
+  // 20,000 bytes a second: a 640x400 sixel picture of qorgen's takes about a second on it, and
+  // each of its fades has 63 steps. Queued, they would all go out, late; skipped, the terminal
+  // gets a few of them and then the newest frame: the menu.
+  qor_test::ScratchDirectory scratch("qor-pictures");
+  const pc::Image menu =
+      Captured(QORGEN_BINARY, {}, scratch.path(), "", "0003", scratch.path() / "menu");
+  ASSERT_EQ(menu.width, 320);
+  PtyAnswers answers = Sixel().answers;
+  answers.bytes_per_second = 20'000;
+  PtyTerminal terminal(QORGEN_BINARY, {}, scratch.path(), {}, 100, 30, answers);
+  const pc::PicturePlacement placement = pc::PlacePicture({100, 30, 0, 0, 10, 20}, 320, 200);
+  EXPECT_TRUE(terminal.WaitFor([&] { return Shows(terminal, placement, menu, 2); }));
+  EXPECT_LT(terminal.canvas().sixel_pictures(), 63);
+  terminal.Type(kEscKey);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
 TEST(TerminalPictures, QorgenRunsInATerminalWithPicturesOnly) {
   qor_test::ScratchDirectory scratch("qor-pictures");
   const pc::Image menu =
