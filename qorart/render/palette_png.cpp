@@ -146,7 +146,11 @@ bool PalettePng::Write(std::span<const std::uint8_t> dots) {
       if (width % 2 != 0) e.packed.back() = static_cast<std::uint8_t>(line[width - 1] << 4);
       line = e.packed.data();
     }
-    if (!EncodeLine(e.png, line)) return false;
+    if (!EncodeLine(e.png, line)) {
+      // After a failure libpng's state is undefined: the picture is over.
+      encoder_.reset();
+      return false;
+    }
     --e.lines_left;
   }
   return dots.size() % width == 0;
@@ -154,7 +158,9 @@ bool PalettePng::Write(std::span<const std::uint8_t> dots) {
 
 bool PalettePng::Finish() {
   if (!encoder_ || encoder_->lines_left != 0) return false;
-  return EndEncoding(encoder_->png, encoder_->info);
+  const bool ok = EndEncoding(encoder_->png, encoder_->info);
+  encoder_.reset();
+  return ok;
 }
 
 }  // namespace qorart

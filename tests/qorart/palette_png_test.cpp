@@ -1,5 +1,6 @@
 // The palette PNG writer on its own: dots written band by band read back as their colours, at
-// four bits and at eight, for odd widths too; a picture too tall for a PNG refused with a reason.
+// four bits and at eight, for odd widths too; a full disk ends the picture; a picture too tall
+// for a PNG refused with a reason.
 #include "qorart/render/palette_png.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,27 @@ TEST(PalettePng, DotsReadBackAsTheirColoursWrittenInAnyBands) {
       }
     }
   }
+}
+
+TEST(PalettePng, AFullDiskEndsThePictureAndLaterLinesAreRefused) {
+  std::FILE* file = std::fopen("/dev/full", "wb");
+  if (file == nullptr) GTEST_SKIP() << "no /dev/full";
+  std::vector<pc::Rgb8> palette(16);
+  qorart::PalettePng png;
+  std::string error;
+  ASSERT_TRUE(png.Start(file, 720, 100'000, palette, error)) << error;
+  // Lines that do not compress away, so that the file's buffer fills and is written.
+  std::vector<std::uint8_t> line(720);
+  std::uint32_t state = 1;
+  int refused = 0;
+  for (int y = 0; y < 2'000; ++y) {
+    for (std::uint8_t& dot : line)
+      dot = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 28);
+    if (!png.Write(line)) ++refused;
+  }
+  EXPECT_GT(refused, 1'900) << "the disk's refusal was not seen";
+  EXPECT_FALSE(png.Finish());
+  std::fclose(file);
 }
 
 TEST(PalettePng, APictureTallerThanAPngMayBeIsRefusedWithItsHeight) {
