@@ -107,11 +107,11 @@ int Run(const ProgramInfo& info, void (*program)(Pc&)) {
   }
   int exit_code = 0;
   {
-    Pc pc(*host, info.name, heap, settings);
+    Pc machine(*host, info.name, heap, settings);
     try {
-      program(pc);
+      program(machine);
       // Output still on its way belongs to the program's run: a Ctrl-C waiting for it ends it.
-      pc.SendPendingOutput();
+      machine.SendPendingOutput();
     } catch (const ProgramEnd& end) {
       exit_code = end.exit_code;
     }

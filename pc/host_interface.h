@@ -30,7 +30,7 @@ class Host {
   virtual ~Host() = default;
 
   // Called once when the PC is powered on, before the program starts.
-  virtual void Attach(Pc& pc) { pc_ = &pc; }
+  virtual void Attach(Pc& machine) { pc_ = &machine; }
 
   // Machine time in microseconds since power-on.
   virtual std::uint64_t now_us() const = 0;
@@ -40,7 +40,7 @@ class Host {
   virtual void IdleUntil(std::uint64_t deadline_us) = 0;
 
   // The BIOS keyboard queue is empty and the program wants a key; see KeyDemand. The host presses
-  // keys with pc.keyboard().Press() or pc.keyboard().PressCtrlBreak().
+  // keys with machine.keyboard().Press() or machine.keyboard().PressCtrlBreak().
   virtual void SupplyKey(KeyDemand demand) = 0;
 
   // How many of the next looks at the keyboard during output (SupplyKey(kPeek)), made one after

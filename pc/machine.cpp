@@ -177,8 +177,8 @@ void Pc::SendOutput() {
   // The next send is set by the road's count as it is afterwards, also when the check ended the
   // program.
   struct NextSend {
-    Pc& pc;
-    ~NextSend() { pc.SetNextSend(); }
+    Pc& machine;
+    ~NextSend() { machine.SetNextSend(); }
   } next_send{*this};
   if (is_output_paced()) [[unlikely]] {
     SendPacedOutput(size);

@@ -48,8 +48,8 @@ void FailOn(const pc::DosError& error, const pc::CodeLocation& where) {
 
 }  // namespace
 
-void AttachConsole(pc::Pc& m) {
-  machine = &m;
+void AttachConsole(pc::Pc& attached) {
+  machine = &attached;
   static thread_local TextFileState state;
   reading = &state;
 }

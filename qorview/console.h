@@ -19,7 +19,7 @@ class Pc;
 }
 
 // Called once by the program entry, before anything else: the machine the services act on.
-void AttachConsole(pc::Pc& machine);
+void AttachConsole(pc::Pc& attached);
 
 // The attribute WriteText and ClearTextScreen use, and the one under the cursor at start-up with
 // its blink bit cleared.

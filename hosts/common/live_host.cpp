@@ -7,8 +7,8 @@
 
 namespace pc {
 
-void LiveHost::Attach(Pc& pc) {
-  Host::Attach(pc);
+void LiveHost::Attach(Pc& machine) {
+  Host::Attach(machine);
   power_on_ = Clock::now();
 }
 

@@ -25,7 +25,7 @@ class LiveHost : public Host {
   // 8 looks are 512 bytes of output: at most a few microseconds of it.
   static constexpr unsigned kPeeksPerClockRead = 8;
 
-  void Attach(Pc& pc) override;
+  void Attach(Pc& machine) override;
   std::uint64_t now_us() const final;
   void IdleUntil(std::uint64_t deadline_us) final;
   void SupplyKey(KeyDemand demand) final;

@@ -6,34 +6,34 @@
 
 namespace pc {
 
-void ApplySettingKey(Pc& pc, SettingKey key) {
+void ApplySettingKey(Pc& machine, SettingKey key) {
   switch (key) {
     case SettingKey::kSwitchIceColours:
-      pc.SwitchIceColours();
+      machine.SwitchIceColours();
       break;
     case SettingKey::kFullSpeed:
-      pc.FinishDisplayAtFullSpeed();
+      machine.FinishDisplayAtFullSpeed();
       break;
     case SettingKey::kFaster:
-      pc.set_baud(NextBaudRate(pc.settings().baud));
+      machine.set_baud(NextBaudRate(machine.settings().baud));
       break;
     case SettingKey::kSlower:
-      pc.set_baud(PreviousBaudRate(pc.settings().baud));
+      machine.set_baud(PreviousBaudRate(machine.settings().baud));
       break;
   }
 }
 
-std::string SettingsState(const Pc& pc) {
+std::string SettingsState(const Pc& machine) {
   std::string state;
   auto add = [&state](const std::string& part) {
     if (!state.empty()) state += ", ";
     state += part;
   };
-  if (pc.settings().baud != 0) {
-    add(BaudRateText(pc.settings().baud));
-    if (!pc.is_output_paced()) add("this display at full speed");
+  if (machine.settings().baud != 0) {
+    add(BaudRateText(machine.settings().baud));
+    if (!machine.is_output_paced()) add("this display at full speed");
   }
-  if (pc.are_ice_colours_on()) add("iCE colours");
+  if (machine.are_ice_colours_on()) add("iCE colours");
   return state;
 }
 

@@ -15,10 +15,10 @@ class Pc;
 
 enum class SettingKey { kSwitchIceColours, kFullSpeed, kFaster, kSlower };
 
-void ApplySettingKey(Pc& pc, SettingKey key);
+void ApplySettingKey(Pc& machine, SettingKey key);
 
 // The settings beyond DOS's own as a host shows them beside its other state, e.g.
 // "9600 bit/s, iCE colours"; empty when there are none.
-std::string SettingsState(const Pc& pc);
+std::string SettingsState(const Pc& machine);
 
 }  // namespace pc

@@ -206,7 +206,7 @@ class TerminalHost final : public LiveHost {
   // than once and on a host that opened only in part.
   void Restore();
 
-  void Attach(Pc& pc) override;
+  void Attach(Pc& machine) override;
   void Leave() override;
 
  private:
@@ -447,8 +447,8 @@ void TerminalHost::Restore() {
   }
 }
 
-void TerminalHost::Attach(Pc& pc) {
-  LiveHost::Attach(pc);
+void TerminalHost::Attach(Pc& machine) {
+  LiveHost::Attach(machine);
   // The screen the PC powers on with; keys and signals wait for the program, which alone can be
   // ended from inside its services.
   Refresh();

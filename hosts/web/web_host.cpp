@@ -123,8 +123,8 @@ class WebHost final : public LiveHost {
  public:
   WebHost() : LiveHost(kPeekIntervalUs) {}
 
-  void Attach(Pc& pc) override {
-    LiveHost::Attach(pc);
+  void Attach(Pc& machine) override {
+    LiveHost::Attach(machine);
     Service();
   }
   void Trace(std::string_view event) override {
@@ -302,9 +302,9 @@ int Run(const ProgramInfo& info, void (*program)(Pc&)) {
   int exit_code = 0;
   {
     const double heap = QorPageHeapBytes();
-    Pc pc(host, info.name, heap > 0 ? static_cast<std::size_t>(heap) : Pc::kDefaultHeapBytes);
+    Pc machine(host, info.name, heap > 0 ? static_cast<std::size_t>(heap) : Pc::kDefaultHeapBytes);
     try {
-      program(pc);
+      program(machine);
     } catch (const ProgramEnd& end) {
       exit_code = end.exit_code;
     }

@@ -203,7 +203,7 @@ class WindowHost final : public LiveHost {
 
   bool Open(std::string& error);
 
-  void Attach(Pc& pc) override;
+  void Attach(Pc& machine) override;
   void Leave() override;
 
  private:
@@ -389,8 +389,8 @@ bool WindowHost::Open(std::string& error) {
   return true;
 }
 
-void WindowHost::Attach(Pc& pc) {
-  LiveHost::Attach(pc);
+void WindowHost::Attach(Pc& machine) {
+  LiveHost::Attach(machine);
   // The screen the PC powers on with. Events (a close, the quit a signal sends) wait for the
   // program, which alone can be ended from inside its services.
   Refresh();

@@ -139,10 +139,10 @@ class RowDrawer final : public pc::TextHistory::Follower {
 bool WriteScreen(std::FILE* file, std::span<const std::uint8_t> piece,
                  const DisplayOptions& options, const PictureShape& shape, std::string& error) {
   pc::HeadlessHost host({}, std::nullopt);
-  pc::Pc pc(host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
-  ShowDisplay(pc, piece, options);
+  pc::Pc machine(host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
+  ShowDisplay(machine, piece, options);
   pc::IndexedImage screen;
-  pc::ComposeIndexed(pc.vga(), pc.frame_number(), screen);
+  pc::ComposeIndexed(machine.vga(), machine.frame_number(), screen);
   ShapedPng png(shape);
   if (!png.Start(file, screen.width, static_cast<std::uint64_t>(screen.height), screen.palette,
                  error))

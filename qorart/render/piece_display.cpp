@@ -27,22 +27,22 @@ void SendPiece(std::span<const std::uint8_t> piece, bool is_lf_as_crlf) {
 
 }  // namespace
 
-void ShowDisplay(pc::Pc& pc, std::span<const std::uint8_t> piece, const DisplayOptions& options,
-                 pc::TextHistory::Follower* follower) {
+void ShowDisplay(pc::Pc& machine, std::span<const std::uint8_t> piece,
+                 const DisplayOptions& options, pc::TextHistory::Follower* follower) {
   // The viewer's start and its menu over no entries: the screen, the colour and the cursor its
   // menu leaves when a display begins. The delay is off and M chose the lines, as on the menu.
   Catalogue.clear();
   EntryCount = 0;
-  AttachConsole(pc);
+  AttachConsole(machine);
   StartConsole();
   DrawMenuScreen();
   DelayOn = false;
   TwentyFiveLines = !options.is_fifty_lines;
   // The viewer's display, with the piece from memory.
   StartDisplay();
-  if (follower != nullptr) pc.FollowHistory(follower);
+  if (follower != nullptr) machine.FollowHistory(follower);
   SendPiece(piece, options.is_lf_as_crlf);
-  if (follower != nullptr) pc.FollowHistory(nullptr);
+  if (follower != nullptr) machine.FollowHistory(nullptr);
   if (!options.is_whole) ShowPrompt();
 }
 

@@ -27,10 +27,10 @@ struct DisplayOptions {
   pc::PcSettings settings;      // the machine's (iCE colours, the scroll fill)
 };
 
-// Shows `piece` on `pc`, a machine just powered on, as the viewer does: up to its prompt, or for
+// Shows `piece` on `machine`, just powered on, as the viewer does: up to its prompt, or for
 // the whole piece up to the piece's last byte. `follower`, when given, follows the text history
 // from the piece's first byte to its last.
-void ShowDisplay(pc::Pc& pc, std::span<const std::uint8_t> piece, const DisplayOptions& options,
-                 pc::TextHistory::Follower* follower = nullptr);
+void ShowDisplay(pc::Pc& machine, std::span<const std::uint8_t> piece,
+                 const DisplayOptions& options, pc::TextHistory::Follower* follower = nullptr);
 
 }  // namespace qorart

@@ -31,8 +31,8 @@ void FillLine(std::initializer_list<GlyphCode> codes) {
   std::copy(codes.begin(), codes.end(), Line.begin() + 1);
 }
 
-void Qorgen(pc::Pc& pc) {
-  AttachServices(pc);
+void Qorgen(pc::Pc& machine) {
+  AttachServices(machine);
   SelectStatusPort();
   Decoder.target = FrameBuffer();
 

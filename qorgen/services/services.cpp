@@ -23,16 +23,16 @@ void FailOn(bool ok, const pc::DosError& error, const pc::CodeLocation& where) {
 
 }  // namespace
 
-void AttachServices(pc::Pc& pc) {
-  machine = &pc;
+void AttachServices(pc::Pc& attached) {
+  machine = &attached;
   // The run-time library's text output keeps the attribute of the cell under the cursor at the
   // program's start, so the credit text comes back in the user's own colours.
-  pc::Vga& vga = pc.vga();
+  pc::Vga& vga = machine->vga();
   auto cells = vga.visible_text();
   std::size_t cell = (static_cast<std::size_t>(vga.bios().cursor_row()) * pc::Vga::kTextColumns +
                       vga.bios().cursor_column()) *
                      2;
-  if (cell + 1 < cells.size()) pc.text().attribute = cells[cell + 1];
+  if (cell + 1 < cells.size()) machine->text().attribute = cells[cell + 1];
 }
 
 void SetVideoMode(std::uint8_t mode) {

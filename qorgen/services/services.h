@@ -13,7 +13,7 @@ class Pc;
 }
 
 // Called once by the program entry, before anything else: the machine the services act on.
-void AttachServices(pc::Pc& machine);
+void AttachServices(pc::Pc& attached);
 
 // BIOS video service INT 10h, AH = 0, AL = mode.
 void SetVideoMode(std::uint8_t mode);
