@@ -106,15 +106,18 @@ bool PtyTerminal::ReadSome(std::chrono::milliseconds wait) {
   pollfd in{master_, POLLIN, 0};
   poll(&in, 1, static_cast<int>(wait.count()));
   char buffer[65536];
+  const auto take = [&](ssize_t n) {
+    output_.append(buffer, static_cast<std::size_t>(n));
+    arrivals_.emplace_back(output_.size(), std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - started_));
+    canvas_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  };
   bool is_open = true;
   for (;;) {
     const ssize_t n = read(master_, buffer, std::min(sizeof buffer, allowed));
     if (n > 0 && allowed != SIZE_MAX) allowed -= static_cast<std::size_t>(n);
     if (n > 0) {
-      output_.append(buffer, static_cast<std::size_t>(n));
-      arrivals_.emplace_back(output_.size(), std::chrono::duration_cast<std::chrono::microseconds>(
-                                                 std::chrono::steady_clock::now() - started_));
-      canvas_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+      take(n);
       continue;
     }
     if (n == 0 && allowed == 0) break;
@@ -128,6 +131,14 @@ bool PtyTerminal::ReadSome(std::chrono::milliseconds wait) {
     int status = 0;
     if (waitpid(child_, &status, WNOHANG) == child_) {
       exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      // What the program wrote between the reads above and its end is still in the terminal;
+      // on a link without a rate it arrives now, so its last lines are never lost.
+      if (allowed == SIZE_MAX) {
+        for (ssize_t n;
+             (n = read(master_, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);) {
+          if (n > 0) take(n);
+        }
+      }
     }
   }
   return is_open && !exit_code_;
