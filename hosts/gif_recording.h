@@ -8,7 +8,9 @@
 // such as each character at a modem's speed, are taken together at that rate: at most 50 frames
 // a second, which GIF players honour; shorter delays many of them slow down to a tenth); and a
 // recording ends after kMostFrames frames (ten minutes at that rate), the last screen kept. The
-// colours are the first frame's; a frame whose colours differ (a fade) carries its own.
+// colours are the first frame's; a frame whose colours differ (a fade) carries its own. A
+// recording keeps the size of its first frame: a screen of another size (the 320x200 picture
+// after a recording begun on the text screen) is left out until the size is back.
 
 #include <cstdint>
 #include <string>

@@ -158,6 +158,7 @@ KeyDown TranslateKeyDown(SDL_Scancode key, std::uint16_t modifiers) {
   // Desktops take PrintScreen for their own screenshots, so F12 saves the screen too; neither
   // program has a use for F12, so it never reaches the PC.
   if (key == SDL_SCANCODE_F12 && shift && !ctrl && !alt) return {KeyAction::kSaveShownScreen, {}};
+  if (key == SDL_SCANCODE_F11 && shift && !ctrl && !alt) return {KeyAction::kRecord, {}};
   if (key == SDL_SCANCODE_PRINTSCREEN || key == SDL_SCANCODE_F12)
     return {KeyAction::kSaveScreen, {}};
   if (key == SDL_SCANCODE_PAUSE) return ctrl ? KeyDown{KeyAction::kCtrlBreak, {}} : KeyDown{};

@@ -34,6 +34,7 @@ enum class KeyAction {
   kToggleFullScreen,  // Alt+Enter
   kSaveScreen,        // PrintScreen or F12: the picture as the program drew it
   kSaveShownScreen,   // Shift+F12: the picture at 4:3, as the window shows it
+  kRecord,            // Shift+F11: a recording of the picture starts or ends
   kHistory,           // Shift+PgUp/PgDn/Home/End: `history` moves the view
   kSetting,           // F7, F8, F9, Shift+F9: `setting` changes a setting of the PC
 };

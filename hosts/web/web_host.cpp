@@ -215,6 +215,7 @@ class WebHost final : public LiveHost {
           ApplySettingKey(*pc_, down.setting);
           AfterHistoryMove();  // the picture (iCE colours) and the note change without a retrace
           break;
+        case KeyAction::kRecord:  // the window's: the page records nothing
         case KeyAction::kNone:
         case KeyAction::kText:
         case KeyAction::kToggleFullScreen:  // the page's own full-screen button does this

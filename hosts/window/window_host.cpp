@@ -39,9 +39,10 @@
 //                  shows them beside the program's name, e.g. "qorview - 9600 bit/s".
 // PrintScreen or F12 saves the composed frame as qor-YYYYMMDD-HHMMSS.png in the current
 // directory, or where screenshot_places.h says when that cannot be written; Shift+F12 saves the
-// picture at 4:3 as the window shows it, at the window's size, the same way;
-// Alt+Enter toggles full screen on the desktop. The window's size is the user's: a mode switch
-// never changes it.
+// picture at 4:3 as the window shows it, at the window's size, the same way; Shift+F11 starts and
+// ends a recording of the picture as an animated GIF (gif_recording.h), qor-YYYYMMDD-HHMMSS.gif in
+// the same places; Alt+Enter toggles full screen on the desktop. The window's size is the user's: a
+// mode switch never changes it.
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -73,6 +74,7 @@
 #include "hosts/common/screen_echo.h"
 #include "hosts/common/setting_keys.h"
 #include "hosts/dos_directory_choice.h"
+#include "hosts/gif_recording.h"
 #include "hosts/png_file.h"
 #include "hosts/run.h"
 #include "hosts/window/margin_note.h"
@@ -175,18 +177,19 @@ bool HasRenderNode() {
   return false;
 }
 
-// qor-YYYYMMDD-HHMMSS.png in `directory` ("" for the current one), with -2, -3, ... when that
-// is taken.
-std::string ScreenshotPath(const std::filesystem::path& directory) {
+// qor-YYYYMMDD-HHMMSS.png (or `extension`) in `directory` ("" for the current one), with -2,
+// -3, ... when that is taken.
+std::string ScreenshotPath(const std::filesystem::path& directory,
+                           const std::string& extension = ".png") {
   std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "qor-%Y%m%d-%H%M%S", &local);
-  std::filesystem::path path = directory / (std::string(stamp) + ".png");
+  std::filesystem::path path = directory / (std::string(stamp) + extension);
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) {
-    path = directory / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+    path = directory / (std::string(stamp) + "-" + std::to_string(n) + extension);
   }
   return path.string();
 }
@@ -232,6 +235,9 @@ class WindowHost final : public LiveHost {
   void DrawMarginNote(Size output, const Rect& picture);
   void DropTextures();
   void ToggleFullScreen();
+  // Shift+F11: starts a recording of the picture as an animated GIF where a screenshot goes, or
+  // ends the one under way.
+  void SwitchRecording();
   // The picture as the program drew it, or `as_shown`: at 4:3 as the window shows it now.
   void SaveScreen(bool as_shown);
   void SetTitleNote(const std::string& note);
@@ -273,6 +279,10 @@ class WindowHost final : public LiveHost {
 
   std::uint64_t title_reset_us_ = kNever;
   HistoryView history_view_;
+  // The recording under way (Shift+F11), where it goes, and the frame composed for it.
+  std::unique_ptr<GifRecording> recording_;
+  std::string recording_path_;
+  IndexedImage recorded_;
   std::string title_;      // the title shown, but for notes
   std::string view_note_;  // what the title says of the history, for the margin
   SDL_Texture* note_texture_ = nullptr;
@@ -407,6 +417,7 @@ void WindowHost::ServiceAfterSleep() {
 }
 
 void WindowHost::Leave() {
+  if (recording_) SwitchRecording();
   CloseWindow();
 }
 
@@ -548,6 +559,9 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
     case KeyAction::kSaveShownScreen:
       if (event.repeat == 0) SaveScreen(true);
       break;
+    case KeyAction::kRecord:
+      if (event.repeat == 0) SwitchRecording();
+      break;
     case KeyAction::kSetting:
       if (event.repeat == 0) {
         ApplySettingKey(*pc_, down.setting);
@@ -609,6 +623,10 @@ void WindowHost::Refresh() {
   const Vga& vga = history_view_.Shown(pc_->vga());
   ShowTitle();
   if (!picture_.Look(vga, *frame)) return;
+  if (recording_) {
+    ComposeIndexed(vga, *frame, recorded_);
+    recording_->Add(recorded_, now_us());
+  }
   is_source_stale_ = true;
   Draw();
 }
@@ -633,6 +651,7 @@ void WindowHost::ShowTitle() {
   if (title_reset_us_ != kNever || window_ == nullptr) return;  // a note is showing
   std::string title = program_name_;
   if (const std::string state = SettingsState(*pc_); !state.empty()) title += " - " + state;
+  if (recording_) title += " - recording";
   if (std::string note = history_view_.Note(pc_->vga(), kLookBackKeys); note != view_note_) {
     view_note_ = std::move(note);
     is_redraw_needed_ = true;  // the margin's copy of it
@@ -756,6 +775,38 @@ void WindowHost::SaveScreen(bool as_shown) {
   std::fprintf(stderr, "%s: screenshot not saved: %s\n", program_name_.c_str(),
                first_error.c_str());
   SetTitleNote("screenshot not saved: " + first_error);
+}
+
+void WindowHost::SwitchRecording() {
+  std::string error;
+  if (recording_) {
+    const std::size_t frames = recording_->frames();
+    const bool ok = recording_->Close(now_us(), error);
+    recording_.reset();
+    if (ok) {
+      SetTitleNote("recorded " + recording_path_ + " (" + std::to_string(frames) + " frames)");
+    } else {
+      std::fprintf(stderr, "%s: recording not saved in full: %s\n", program_name_.c_str(),
+                   error.c_str());
+      SetTitleNote("recording not saved in full: " + error);
+    }
+    return;
+  }
+  ComposeIndexed(history_view_.Shown(pc_->vga()), Retrace::FrameAt(now_us()), recorded_);
+  std::string first_error;
+  for (const std::filesystem::path& place : ScreenshotPlaces(PlaceSettingsOfThisUser())) {
+    const std::string path = ScreenshotPath(place, ".gif");
+    auto recording = std::make_unique<GifRecording>();
+    if (recording->Open(path, recorded_, now_us(), error)) {
+      recording_ = std::move(recording);
+      recording_path_ = path;
+      SetTitleNote("recording to " + path + " (Shift+F11 ends it)");
+      return;
+    }
+    if (first_error.empty()) first_error = error;
+  }
+  std::fprintf(stderr, "%s: no recording: %s\n", program_name_.c_str(), first_error.c_str());
+  SetTitleNote("no recording: " + first_error);
 }
 
 void WindowHost::SetTitleNote(const std::string& note) {

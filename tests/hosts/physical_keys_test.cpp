@@ -119,6 +119,8 @@ TEST(TranslateKeyDown, PhysicalKeysGiveTheirBiosWords) {
       {SDL_SCANCODE_F12, KMOD_LALT, Only(KeyAction::kSaveScreen)},
       {SDL_SCANCODE_F12, KMOD_LSHIFT, Only(KeyAction::kSaveShownScreen)},
       {SDL_SCANCODE_F12, KMOD_RSHIFT, Only(KeyAction::kSaveShownScreen)},
+      {SDL_SCANCODE_F11, KMOD_LSHIFT, Only(KeyAction::kRecord)},
+      {SDL_SCANCODE_F11, KMOD_RSHIFT, Only(KeyAction::kRecord)},
       // The PC's settings.
       {SDL_SCANCODE_F7, KMOD_NONE, Setting(SettingKey::kSwitchIceColours)},
       {SDL_SCANCODE_F8, KMOD_NONE, Setting(SettingKey::kFullSpeed)},

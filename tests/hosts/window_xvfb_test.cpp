@@ -698,6 +698,39 @@ TEST_F(WindowXvfbTest, ShiftF12SavesThePictureAtFourByThreeAsTheWindowShowsIt) {
   EXPECT_EQ(demo_->Wait(kDeadline), 255);
 }
 
+TEST_F(WindowXvfbTest, ShiftF11RecordsThePictureAsAnAnimatedGifUntilItIsPressedAgain) {
+  if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  std::ofstream(shots / "RED.ANS", std::ios::binary) << "\x1b[41m" + std::string(1920, ' ');
+  std::ofstream(shots / "CONFIG.DAT", std::ios::binary) << "RED.ANS\r\n\r\n";
+  ASSERT_NO_FATAL_FAILURE(Start({QORVIEW_BINARY}, shots));
+  auto is_red = [](Pixel p) { return p.r == 170 && p.g == 0 && p.b == 0; };
+  ASSERT_TRUE(Type("shift+F11"));
+  EXPECT_NE(WaitForTitle("recording to qor-").find(".gif"), std::string::npos) << Title();
+  // The picture changes while it records: the menu, the piece, the menu again.
+  ASSERT_TRUE(Type("Return"));
+  ASSERT_TRUE(WaitForMiddle(is_red));
+  ASSERT_TRUE(Type("space"));
+  ASSERT_TRUE(WaitForMiddle([](Pixel p) { return p.is_black(); }));
+  ASSERT_TRUE(Type("shift+F11"));
+  const std::string title = WaitForTitle("recorded ");
+  std::vector<fs::path> saved;
+  for (const auto& entry : fs::directory_iterator(shots))
+    if (entry.path().extension() == ".gif") saved.push_back(entry.path());
+  ASSERT_EQ(saved.size(), 1u) << title;
+  EXPECT_NE(title.find("recorded " + saved[0].filename().string()), std::string::npos) << title;
+  const std::string gif = ReadFile(saved[0]);
+  EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+  EXPECT_EQ(gif.back(), ';') << "the file's end mark";
+  // Three screens at least: the text, the picture, the text again.
+  const auto frames = std::stoi(title.substr(title.rfind('(') + 1));
+  EXPECT_GE(frames, 3) << title;
+  EXPECT_TRUE(demo_->is_running());
+  ASSERT_TRUE(Type("Escape"));
+  EXPECT_EQ(demo_->Wait(kDeadline), 0);
+}
+
 TEST_F(WindowXvfbTest, PrintScreenSavesThePictureAndAFailedSaveIsOnlyAMessage) {
   if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   const fs::path shots = dir_ / "shots";
