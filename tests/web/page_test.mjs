@@ -525,3 +525,158 @@ describe("the end of a run", () => {
     await page.close();
   });
 });
+
+// The keys of a key script as a touch user gives them: named keys by the on-screen buttons,
+// characters typed into the text field (the phone's own keyboard), each once the program asks,
+// as typeKeyScript hands them out.
+const kTouchLabels = { Enter: "Enter", Esc: "Esc", Up: "↑", Down: "↓", Backspace: "⌫" };
+async function touchKeyScript(page, keys) {
+  let state = await waitForState(page, (s) => s.running && s.keyDemands > 0, "the first key read");
+  const chars = [];
+  for (let i = 0; i < keys.length; ++i) {
+    if (keys[i] === "\n" || keys[i] === "\r") continue;
+    if (keys[i] === "{") {
+      const end = keys.indexOf("}", i);
+      chars.push({ name: keys.slice(i + 1, end) });
+      i = end;
+    } else {
+      chars.push(keys[i]);
+    }
+  }
+  for (const key of chars) {
+    const taken = state.keysTaken;
+    if (typeof key === "string") {
+      await page.focus("#type-field");
+      await page.keyboard.type(key);
+    } else {
+      const label = kTouchLabels[key.name] ?? key.name;
+      const buttons = await page.$$("#touch-keys button");
+      let tapped = false;
+      for (const b of buttons) {
+        if (await b.evaluate((e, l) => e.textContent === l, label)) {
+          await b.tap().catch((e) => { throw new Error("tapping " + label + ": " + e.message); });
+          tapped = true;
+          break;
+        }
+      }
+      assert.ok(tapped, "no touch key " + label);
+    }
+    state = await waitForState(
+        page, (s) => s.ended || (s.keysTaken > taken && s.keyDemands > s.demandsAtTake),
+        "the program to take " + JSON.stringify(key) + " and ask again");
+    if (state.ended) break;
+  }
+  return state;
+}
+
+async function openPhonePage(start, downloads = null) {
+  const page = await openPage(browser, start, downloads);
+  const { KnownDevices } = await import("puppeteer-core");
+  await page.emulate(KnownDevices["iPhone 13"]);
+  await page.reload();
+  return page;
+}
+
+describe("on a phone", () => {
+  test("a whole qorgen application through the touch keys and the text field", async () => {
+    const keys = script("qorgen-application.keys");
+    const work = scratchDir("qorgen-touch");
+    const headless = runHeadless(qorgen, keys, work);
+    assert.equal(headless.exitCode, 0, headless.err);
+    const downloads = scratchDir("downloads-touch");
+    const page = await openPhonePage("qorgen", downloads);
+    // The program's own keys are shown, and the field that types into it.
+    assert.equal(await page.$eval("#type-text", (e) => getComputedStyle(e).display), "block");
+    const state = await touchKeyScript(page, keys);
+    assert.equal(state.exitCode, 0);
+    await expectFrameEquals(page, path.join(headless.capture, "final.png"));
+    await page.waitForSelector("#downloads a", { visible: true });
+    await page.$eval("#downloads a", (a) => a.click());
+    const bytes = await waitForDownload(downloads, "ZB-qora.nsi");
+    assert.deepEqual(bytes, fs.readFileSync(path.join(work, "ZB-qora.nsi")));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("the demo pack browsed, a tall piece looked back through by a swipe, 50 rows", async () => {
+    const work = scratchDir("qorview-touch");
+    copyDemo(work);
+    const tall = runHeadless(qorview, "{Down}{Down}{Enter}", work);
+    const fifty = runHeadless(qorview, "{Down}{Down}{Enter} M{Enter}", work);
+    for (const run of [tall, fifty]) assert.equal(run.exitCode, 254, run.err);
+    const page = await openPhonePage("");
+    // The viewer's keys, not qorgen's text field.
+    assert.equal(await page.$eval("#type-text", (e) => e.hidden), true);
+    await touchKeyScript(page, "{Down}{Down}{Enter}");
+    await expectFrameEquals(page, path.join(tall.capture, "final.png"));
+    await page.waitForFunction(() => /rows above/.test(document.getElementById("status").textContent));
+    // A swipe down the screen goes back through the rows that scrolled off.
+    const box = await (await page.$("#view")).boundingBox();
+    const x = box.x + box.width / 2;
+    await page.touchscreen.touchStart(x, box.y + 10);
+    await page.touchscreen.touchMove(x, box.y + box.height - 10);
+    await page.touchscreen.touchEnd();
+    await page.waitForFunction(
+        () => /^looking back, rows /.test(document.getElementById("status").textContent));
+    // Any key, M and Enter: the same piece in 50 rows.
+    await touchKeyScript(page, "{any key}{M 25/50}{Enter}");
+    await expectFrameEquals(page, path.join(fifty.capture, "final.png"));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+describe("by keyboard alone", () => {
+  test("F10 leaves the screen, Tab reaches every control with a visible focus, and files open",
+       async () => {
+    const page = await openPage(browser);
+    await waitForState(page, (s) => s.running && s.keyDemands > 0, "the viewer's menu");
+    const taken = (await pageState(page)).keysTaken;
+    await page.keyboard.press("F10");
+    // The seven controls, then the screen again (where Tab would be the PC's).
+    const reached = [];
+    for (let i = 0; i < 8; ++i) {
+      if (i > 0) await page.keyboard.press("Tab");
+      const focus = await page.evaluate(() => {
+        const e = document.activeElement;
+        const style = getComputedStyle(e);
+        return { id: e.id || e.textContent.trim().split("\n")[0],
+                 shown: style.outlineStyle !== "none" || style.boxShadow !== "none" };
+      });
+      reached.push(focus.id);
+      assert.ok(focus.shown, focus.id + " shows no focus");
+    }
+    assert.equal(reached[7], "view");
+    for (const control of ["run-qorview", "pick-folder", "pick-files", "run-qorgen",
+                           "screenshot", "fullscreen", "stop"]) {
+      assert.ok(reached.includes(control), control + " not reached: " + reached.join(", "));
+    }
+    // None of those keys reached the viewer.
+    assert.equal((await pageState(page)).keysTaken, taken);
+
+    // Files opened from the keyboard: the viewer starts over them.
+    const dir = userArt(scratchDir("keyboard-art"));
+    await page.focus("#pick-files");
+    // Enter and Space on the focused button open the picker (the hidden input is clicked); the
+    // browser's own chooser, which a driven browser does not open reliably, is then given the
+    // files as the other tests give them.
+    await page.evaluate(() => {
+      window.pickerOpenings = 0;
+      document.getElementById("open-files").addEventListener("click", (e) => {
+        ++window.pickerOpenings;
+        e.preventDefault();
+      });
+    });
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Space");
+    await page.waitForFunction(() => window.pickerOpenings === 2);
+    await (await page.$("#open-files"))
+        .uploadFile(...["CONFIG.DAT", "FIRST.ANS", "SECOND.ANS"].map((n) => path.join(dir, n)));
+    await page.waitForFunction(
+        () => /over your files/.test(document.getElementById("status").textContent));
+    const state = await typeKeyScript(page, "{Enter}");
+    assert.equal(state.running, true);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
