@@ -7,7 +7,7 @@ namespace pc {
 namespace {
 
 std::string Operands(const ProgramInfo& info) {
-  return info.takes_directory ? " [PATH...]" : "";
+  return info.takes_directory ? " [PATH...]" : " [--documents]";
 }
 
 }  // namespace
@@ -22,6 +22,8 @@ CommandLine ReadCommandLine(const ProgramInfo& info, std::span<const std::string
       return {CommandLine::Action::kHelp, {}, {}};
     } else if (!are_options_over && arg == "--version") {
       return {CommandLine::Action::kVersion, {}, {}};
+    } else if (!are_options_over && arg == "--documents" && !info.takes_directory) {
+      line.in_documents = true;
     } else if (!are_options_over && arg.size() > 1 && arg[0] == '-') {
       return {CommandLine::Action::kUsage, {}, "unknown option '" + std::string(arg) + "'"};
     } else if (!info.takes_directory) {
@@ -52,6 +54,12 @@ std::string HelpText(const ProgramInfo& info) {
         "read there too); or a pack (zip, 7z, LHA, RAR, tar), opened read-only; or one or more\n"
         "files, which are then the whole directory. Long names are seen under 8.3 aliases, and\n"
         "a directory or pack without CONFIG.DAT gets one made in memory.\n\n";
+  }
+  if (!info.takes_directory) {
+    text +=
+        "It runs in the current directory and leaves its file there; --documents runs it in\n"
+        "your documents folder instead ($XDG_DOCUMENTS_DIR, else the one user-dirs.dirs\n"
+        "names, else your home directory), as the desktop menu starts it.\n\n";
   }
   if (info.has_terminal_host) {
     text +=

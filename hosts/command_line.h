@@ -6,7 +6,10 @@
 // PC is powered on; a program that starts somewhere else (the viewer) takes the paths of what
 // its DOS directory is to be (one directory, as if the user had gone there with `cd` first; a
 // pack; or files: dos_directory_choice.h); `--` ends the options, so a path whose name starts
-// with "-" can be given. Anything else is a short usage message and exit code 2.
+// with "-" can be given. A program that starts where it is run (qorgen) may be told
+// `--documents`: it then runs in the user's documents folder (user_dirs.h), where a launcher
+// from the desktop menu would otherwise leave its file in whatever directory it had. Anything else
+// is a short usage message and exit code 2.
 
 #include <span>
 #include <string>
@@ -27,6 +30,7 @@ struct CommandLine {
   Action action = Action::kRun;
   std::vector<std::string> paths;  // where to start; none for the current directory
   std::string complaint;           // what was wrong, for kUsage
+  bool in_documents = false;       // --documents: run in the user's documents folder
   bool operator==(const CommandLine&) const = default;
 };
 

@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "hosts/command_line.h"
 #include "hosts/dos_directory_choice.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/user_dirs.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -137,6 +140,23 @@ int Run(const ProgramInfo& info, int argc, char** argv, void (*program)(Pc&)) {
       return 2;
     case CommandLine::Action::kRun:
       break;
+  }
+  if (line.in_documents) {
+    // The first place that can be entered: a documents folder named but never made is passed by.
+    bool is_entered = false;
+    for (const std::filesystem::path& place : DocumentsPlaces(DocumentsSettingsOfThisUser())) {
+      std::error_code error;
+      std::filesystem::current_path(place, error);
+      if (!error) {
+        is_entered = true;
+        break;
+      }
+    }
+    if (!is_entered) {
+      std::fprintf(stderr, "%s: --documents: no documents folder or home directory to run in\n",
+                   info.name);
+      return 1;
+    }
   }
   if (info.takes_directory) {
     DirectoryChoice choice = ChooseDosDirectory(line.paths);

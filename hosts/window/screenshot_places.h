@@ -4,8 +4,9 @@
 // First the current directory, where a DOS user's screen grabber put its pictures too. When that
 // cannot be written (an installed art pack, a read-only medium, a directory that went away) the
 // picture goes to the user's pictures folder: $XDG_PICTURES_DIR, else the one named in
-// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), as desktops record it, else
-// ~/Pictures, else the home directory. Each place is tried in turn until a write succeeds.
+// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), as desktops record it
+// (hosts/user_dirs.h), else ~/Pictures, else the home directory. Each place is tried in turn until
+// a write succeeds.
 
 #include <filesystem>
 #include <string>
@@ -26,10 +27,5 @@ std::vector<std::filesystem::path> ScreenshotPlaces(const PlaceSettings& setting
 
 // PlaceSettings from this process's environment and files.
 PlaceSettings PlaceSettingsOfThisUser();
-
-// The XDG_PICTURES_DIR line of user-dirs.dirs text: "$HOME/..." or an absolute path, in double
-// quotes; empty when there is none or it names the home directory itself (desktops write that
-// to mean the folder is switched off).
-std::string PicturesDirOfUserDirs(std::string_view text, const std::string& home);
 
 }  // namespace pc

@@ -59,8 +59,8 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {QORGEN_BINARY, "qorgen", "Usage: qorgen\n", "qorgen (QOR kit " QOR_KIT_VERSION ")\n",
-     "application generator"},
+    {QORGEN_BINARY, "qorgen", "Usage: qorgen [--documents]\n",
+     "qorgen (QOR kit " QOR_KIT_VERSION ")\n", "application generator"},
     {QORVIEW_BINARY, "qorview", "Usage: qorview [PATH...]\n",
      "qorview 1.0a (QOR kit " QOR_KIT_VERSION ")\n", "CONFIG.DAT"},
 };

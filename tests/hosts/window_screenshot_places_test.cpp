@@ -1,5 +1,6 @@
 // Where the window's screenshots go: the current directory first, then the user's pictures
-// folder as the environment and user-dirs.dirs name it, ~/Pictures, the home directory.
+// folder as the environment and user-dirs.dirs name it, ~/Pictures, the home directory; and, read
+// from user-dirs.dirs the same way, where a program started in the documents folder runs.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/user_dirs.h"
 #include "hosts/window/screenshot_places.h"
 
 namespace {
@@ -70,7 +72,31 @@ TEST(ScreenshotPlaces, ThePicturesLineOfUserDirs) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
-    EXPECT_EQ(pc::PicturesDirOfUserDirs(row.text, "/home/u"), row.found);
+    EXPECT_EQ(pc::UserDirOfUserDirs(row.text, "PICTURES", "/home/u"), row.found);
+  }
+}
+
+TEST(UserDirs, DocumentsPlaces) {
+  struct Row {
+    const char* what;
+    pc::DocumentsSettings settings;
+    std::vector<std::filesystem::path> places;
+  };
+  const std::string desktop = "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_PICTURES_DIR=\"/p\"\n";
+  const Row rows[] = {
+      {"the variable first", {"/data/docs/", "/home/u", desktop}, {"/data/docs", "/home/u"}},
+      {"else user-dirs.dirs", {"", "/home/u", desktop}, {"/home/u/Dokumente", "/home/u"}},
+      {"a relative variable is no place",
+       {"docs", "/home/u", desktop},
+       {"/home/u/Dokumente", "/home/u"}},
+      {"no documents folder: home", {"", "/home/u", "XDG_PICTURES_DIR=\"/p\"\n"}, {"/home/u"}},
+      {"documents switched off", {"", "/home/u", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n"}, {"/home/u"}},
+      {"the variable is home", {"/home/u", "/home/u", ""}, {"/home/u"}},
+      {"nothing at all", {"", "", ""}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(pc::DocumentsPlaces(row.settings), row.places);
   }
 }
 

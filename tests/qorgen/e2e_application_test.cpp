@@ -70,6 +70,46 @@ TEST(ApplicationRun, WorkedExampleGivesTheFileLineForLine) {
   ExpectOnlyFile(run, "ZB-qora.nsi", Fixture("ZB-qora.nsi"));
 }
 
+// Started with --documents, as the desktop menu starts it, the file goes to the documents folder
+// the session names, else home, and nothing to the directory it was started from.
+TEST(ApplicationRun, DocumentsOptionPutsTheFileInTheDocumentsFolder) {
+  struct Row {
+    const char* what;
+    const char* variable;   // XDG_DOCUMENTS_DIR, from the scratch directory ("" to leave it empty)
+    const char* user_dirs;  // the text of user-dirs.dirs
+    const char* folder;     // where the file is to go, from the scratch directory
+  };
+  const Row rows[] = {
+      {"the variable", "docs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", "docs"},
+      {"user-dirs.dirs", "", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", "home/Papers"},
+      {"a folder never made: home", "gone", "", "home"},
+  };
+  // The worked example.
+  Application app;
+  app.personal = {"zap", "jo bo", "17"};
+  app.notes = "hi{Enter}{Enter}";
+  app.abbreviation = "zb{Enter}";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    qor_test::ScratchDirectory scratch("qorgen_documents");
+    const fs::path base = scratch.path();
+    for (const char* folder : {"launch", "home/Papers", "docs", "config"})
+      fs::create_directories(base / folder);
+    WriteFile(base / "config/user-dirs.dirs", row.user_dirs);
+    RunOptions options;
+    options.work = base / "launch";
+    options.capture = false;
+    options.args = {"--documents"};
+    options.set = {"HOME=" + (base / "home").string(),
+                   "XDG_CONFIG_HOME=" + (base / "config").string(),
+                   "XDG_DOCUMENTS_DIR=" + (*row.variable ? (base / row.variable).string() : "")};
+    const RunResult run = RunQorgen(app.Keys(), options);
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_TRUE(run.Files().empty());
+    EXPECT_EQ(ReadFile(base / row.folder / "ZB-qora.nsi"), Fixture("ZB-qora.nsi"));
+  }
+}
+
 TEST(ApplicationRun, EscEndsEveryFieldLikeEnter) {
   // The worked example with every field, note line and the abbreviation ended by Esc.
   std::string keys = "{Enter}zap{Esc}jo bo{Esc}17{Esc}";

@@ -61,6 +61,9 @@ struct RunOptions {
   bool capture = true;
   // QOR_HEAP, when given.
   std::optional<std::string> heap;
+  // Arguments after the program's name, and NAME=VALUE settings of its environment.
+  std::vector<std::string> args;
+  std::vector<std::string> set;
 };
 
 // Runs the real qorgen headless with `keys` in a fresh working directory (or `options.work`),
@@ -77,6 +80,8 @@ inline RunResult RunQorgen(const std::string& keys, const RunOptions& options = 
   request.process.directory = result.work;
   request.process.file_size_limit = options.file_size_limit;
   if (options.heap) request.process.set.push_back("QOR_HEAP=" + *options.heap);
+  request.process.args = options.args;
+  request.process.set.insert(request.process.set.end(), options.set.begin(), options.set.end());
   request.keys = keys;
   request.keys_file = base / "keys.txt";
   if (options.capture) request.capture = base / "capture";
