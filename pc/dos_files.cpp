@@ -207,6 +207,12 @@ DosFile DosFile::FromSource(std::string name, std::string where,
   return file;
 }
 
+std::string DosFile::HostPath() const {
+  if (name_.starts_with('/')) return name_;
+  if (!where_.empty()) return where_ + name_;  // where_ ends with its "/"
+  return CurrentDirectory() + "/" + name_;
+}
+
 std::string DosFile::Where() const {
   return where_.empty() ? CurrentDirectory() : where_;
 }

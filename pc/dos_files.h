@@ -80,6 +80,10 @@ class DosFile {
                             DosServicePoint service_point = {});
 
   bool is_open() const { return fd_ >= 0 || source_ != nullptr; }
+  // A character device (CON, NUL, a terminal) rather than a file.
+  bool is_device() const { return is_device_; }
+  // The file's path on this machine, absolute where the current directory can be named.
+  std::string HostPath() const;
   const std::string& name() const { return name_; }
 
   // The next byte without taking it, or -1 at the end of the file; `error` is set on a fault.

@@ -60,6 +60,10 @@ class Host {
   // `in_text_mode` says whether it also landed on the text screen.
   virtual void ConsoleLine(std::string_view /*line*/, bool /*in_text_mode*/) {}
 
+  // A file the program created through DOS, by its path on this machine: the host may say where
+  // it went (the file is still being written).
+  virtual void FileCreated(std::string_view /*path*/) {}
+
   // A plain explanation of a failure in the host's own terms, for standard error at the end.
   virtual void FailureDetail(std::string_view /*detail*/) {}
 

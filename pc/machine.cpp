@@ -143,6 +143,12 @@ bool Pc::KeyWaiting() {
   return waiting;
 }
 
+DosFile Pc::CreateDosFile(std::string_view name, DosError& error) {
+  DosFile file = DosFile::Create(name, error);
+  if (file.is_open() && !file.is_device()) host_.FileCreated(file.HostPath());
+  return file;
+}
+
 void Pc::WaitMs(std::uint32_t ms) {
   SendPendingOutput();
   host_.Trace("wait " + std::to_string(ms));

@@ -33,6 +33,7 @@
 
 #include "pc/code_location.h"
 #include "pc/console/keyboard_check_interval.h"
+#include "pc/dos_files.h"
 #include "pc/dos_text_file.h"
 #include "pc/host_interface.h"
 #include "pc/keyboard.h"
@@ -117,6 +118,8 @@ class Pc {
   std::uint8_t NextKey();
   bool KeyWaiting();
   void WaitMs(std::uint32_t ms);
+  // INT 21h AH=3Ch in the current directory (DosFile::Create); the host hears where a file went.
+  DosFile CreateDosFile(std::string_view name, DosError& error);
   void DosPutChar(std::uint8_t c) {
     *pending_end_++ = static_cast<char8_t>(c);
     if (pending_end_ == pending_send_at_ || c == 0x09) [[unlikely]]

@@ -1,6 +1,7 @@
 #include "hosts/common/live_host.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "pc/machine.h"
 #include "pc/retrace.h"
@@ -24,6 +25,12 @@ void LiveHost::Finish(int exit_code) {
   Leave();
   hand_back_.Write(pc_->vga());
   AfterHandBack(exit_code);
+}
+
+void LiveHost::SayWhereTheFileWent(int exit_code) const {
+  if (exit_code != 0 || created_file_.empty()) return;
+  std::printf("Saved to %s\n", created_file_.c_str());
+  std::fflush(stdout);
 }
 
 std::uint64_t LiveHost::now_us() const {

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "hosts/common/screen_echo.h"
 #include "pc/host_interface.h"
@@ -34,6 +36,8 @@ class LiveHost : public Host {
   // Console lines and failures are kept for the hand-back at the end (screen_echo.h).
   void ConsoleLine(std::string_view line, bool in_text_mode) final;
   void FailureDetail(std::string_view detail) final;
+  // The last file the program created is kept, for the host to say where it went.
+  void FileCreated(std::string_view path) final { created_file_ = path; }
   // The end: the host leaves the screen (Leave), the text screen or the console lines go back to
   // the shell and the failures to standard error, then what follows (AfterHandBack).
   void Finish(int exit_code) final;
@@ -57,6 +61,12 @@ class LiveHost : public Host {
   // What follows the hand-back (the page tells the exit code and keeps the screen).
   virtual void AfterHandBack(int /*exit_code*/) {}
 
+  // The path of the last file the program created, empty before any.
+  const std::string& created_file() const { return created_file_; }
+  // After a normal end, one line on standard output naming where the created file went, so a
+  // user who started the program from a menu learns it (nothing when none was created).
+  void SayWhereTheFileWent(int exit_code) const;
+
   void CountKeyDelivered() { ++keys_delivered_; }
   // The program reads or tests for a key and the BIOS queue is empty (DOS's peek is not a want).
   virtual void KeyWanted(KeyDemand /*demand*/) {}
@@ -72,6 +82,7 @@ class LiveHost : public Host {
   unsigned peeks_unclocked_ = 0;
   std::uint64_t keys_delivered_ = 0;
   HandBack hand_back_;
+  std::string created_file_;
 };
 
 }  // namespace pc

@@ -46,7 +46,8 @@
 //                  terminal back from its handler and then takes its course (terminal_rescue.h).
 //   the end        Finish puts the terminal back in the mode it was in, then writes to standard
 //                  output the text screen the program left, or after a stop or a failure its
-//                  console lines alone (screen_echo.h). An exception that escapes the program
+//                  console lines alone (screen_echo.h), and after a normal end a line naming
+//                  where the file the program created went. An exception that escapes the program
 //                  puts the terminal back too, before the run-time library's terminate handler
 //                  reports it.
 
@@ -208,6 +209,7 @@ class TerminalHost final : public LiveHost {
 
   void Attach(Pc& machine) override;
   void Leave() override;
+  void AfterHandBack(int exit_code) override { SayWhereTheFileWent(exit_code); }
 
  private:
   void InstallSignalHandlers();

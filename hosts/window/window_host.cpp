@@ -24,7 +24,8 @@
 //                   "^C" and exit code 255 from inside whatever wait or key read it is in.
 //   the end         Finish closes the window and writes to standard output the text screen the
 //                   program left, or after a stop or a failure its console lines alone
-//                   (screen_echo.h).
+//                   (screen_echo.h); after a normal end, a line naming where the file the program
+//                   created went. From its creation on, the title says so ("saved to PATH").
 //   a drop         a folder, a pack or files dropped on the viewer's window start it anew over
 //                  them (a fresh process, dos_directory_choice.h); what cannot be opened is a
 //                  note in the title, and the program goes on.
@@ -208,6 +209,7 @@ class WindowHost final : public LiveHost {
 
   void Attach(Pc& machine) override;
   void Leave() override;
+  void AfterHandBack(int exit_code) override { SayWhereTheFileWent(exit_code); }
 
  private:
   void PumpEvents();
@@ -652,6 +654,7 @@ void WindowHost::ShowTitle() {
   std::string title = program_name_;
   if (const std::string state = SettingsState(*pc_); !state.empty()) title += " - " + state;
   if (recording_) title += " - recording";
+  if (!created_file().empty()) title += " - saved to " + created_file();
   if (std::string note = history_view_.Note(pc_->vga(), kLookBackKeys); note != view_note_) {
     view_note_ = std::move(note);
     is_redraw_needed_ = true;  // the margin's copy of it

@@ -92,7 +92,7 @@ void RunTimeError(int code, std::string_view detail, pc::CodeLocation where) {
 
 void CreateTextFile(std::string_view name, pc::CodeLocation where) {
   pc::DosError error;
-  written_file = pc::DosFile::Create(name, error);
+  written_file = machine->CreateDosFile(name, error);
   FailOn(written_file.is_open(), error, where);
 }
 

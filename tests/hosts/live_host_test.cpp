@@ -1,11 +1,17 @@
 // The live hosts' servicing during DOS's looks at the keyboard: fast output looks every 64 bytes,
-// and the host must still be serviced as it goes, so that a key or a signal acts mid-display.
+// and the host must still be serviced as it goes, so that a key or a signal acts mid-display. And
+// the line after the hand-back that says where a file the program created went.
 
 #include "hosts/common/live_host.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "pc/machine.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -13,6 +19,8 @@ class CountingHost : public pc::LiveHost {
  public:
   explicit CountingHost(std::uint64_t peek_interval_us) : LiveHost(peek_interval_us) {}
   void Leave() override {}
+  void AfterHandBack(int exit_code) override { SayWhereTheFileWent(exit_code); }
+  using LiveHost::created_file;
   int services = 0;
 
  protected:
@@ -44,6 +52,37 @@ TEST(LiveHostTest, LooksDuringOutputWaitForTheInterval) {
     host.SupplyKey(pc::KeyDemand::kPeek);
   }
   EXPECT_EQ(host.services, 0);
+}
+
+TEST(LiveHostTest, AfterANormalEndALineSaysWhereTheCreatedFileWent) {
+  struct Row {
+    int exit_code;
+    bool is_said;
+  };
+  const Row rows[] = {{0, true}, {255, false}, {101, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.exit_code);
+    qor_test::ScratchDirectory scratch("live_host_file");
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path());
+    CountingHost host(0);
+    std::string out;
+    {
+      pc::Pc machine(host, "test");
+      pc::DosError error;
+      const pc::DosFile file = machine.CreateDosFile("OUT.TXT", error);
+      ASSERT_TRUE(file.is_open());
+      EXPECT_EQ(std::filesystem::path(host.created_file()), scratch.path() / "OUT.TXT");
+      EXPECT_TRUE(std::filesystem::exists(host.created_file()));
+      testing::internal::CaptureStdout();
+      host.Finish(row.exit_code);
+      out = testing::internal::GetCapturedStdout();
+    }
+    std::filesystem::current_path(was);
+    const std::string line = "Saved to " + (scratch.path() / "OUT.TXT").string() + "\n";
+    EXPECT_EQ(out.ends_with(line), row.is_said) << out;
+    EXPECT_EQ(out.find("Saved to ") != std::string::npos, row.is_said) << out;
+  }
 }
 
 }  // namespace
