@@ -12,6 +12,7 @@
 //     keys           each key's BIOS word as read, "cc:ss" in hex, until Esc
 //     switch         the text screen until a key, mode 0x13 until a key, the text screen until Esc
 //     idle-cost      processor time spent over a 2000 ms wait and over 2000 ms of key tests
+//     file           MADE.TXT created through DOS in the current directory, then one key read
 //
 // The text screen: white on blue, a box and the 16 colours in the top rows, the middle rows
 // blank blue. The mode 0x13 picture: a white frame around all 320x200 pixels, a one-pixel
@@ -234,6 +235,12 @@ void Program(pc::Pc& pc) {
     SetMode(pc, 0x03);
     DrawTextScreen(pc);
     WaitForEsc(pc);
+  } else if (scene == "file") {
+    DrawTextScreen(pc);
+    pc::DosError error;
+    pc::DosFile file = pc.CreateDosFile("MADE.TXT", error);
+    if (!file.Write("made\r\n", error) || !file.Close(error)) pc.End(1);
+    pc.NextKey();
   } else if (scene == "idle-cost") {
     // A still text screen (no cursor, nothing blinking), a still mode 0x13 picture, and the
     // text screen with its cursor and a word blinking.

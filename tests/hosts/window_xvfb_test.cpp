@@ -662,6 +662,20 @@ TEST_F(WindowXvfbTest, AScreenshotTheWorkingDirectoryCannotTakeGoesToThePictures
   EXPECT_EQ(demo_->Wait(kDeadline), 255);
 }
 
+TEST_F(WindowXvfbTest, TheTitleAndTheLastLineSayWhereACreatedFileWent) {
+  if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  const fs::path work = dir_ / "made-here";
+  fs::create_directories(work);
+  const std::string path = (fs::canonical(work) / "MADE.TXT").string();
+  ASSERT_NO_FATAL_FAILURE(StartDemo("file", work));
+  EXPECT_EQ(WaitForTitle("saved to "), "hostdemo - saved to " + path);
+  EXPECT_EQ(ReadFile(path), "made\r\n");
+  ASSERT_TRUE(Type("Return"));
+  ASSERT_EQ(demo_->Wait(kDeadline), 0) << demo_->err();
+  const std::string out = demo_->out();
+  EXPECT_TRUE(out.ends_with("\nSaved to " + path + "\n")) << out;
+}
+
 TEST_F(WindowXvfbTest, CtrlCAtAKeyReadIsCtrlBreak) {
   if (!FindProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   ASSERT_NO_FATAL_FAILURE(StartDemo("key-read"));
