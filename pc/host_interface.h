@@ -22,6 +22,17 @@ enum class KeyDemand {
   kPeek,  // DOS's look at the keyboard during character output: answer now, never end a script
 };
 
+// The SAUCE record of a text file a program opened, its strings as the record holds them (CP437,
+// trailing blanks dropped); `has_record` false when the file ends in none.
+struct OpenedTextFile {
+  std::string_view dos_name;
+  bool has_record = false;
+  std::string_view title;
+  std::string_view author;
+  std::string_view group;
+  std::string_view date;  // YYYY-MM-DD when the record's date is eight digits, else as written
+};
+
 // Why a snapshot of the screen is due.
 enum class SnapshotReason { kKeyRead, kKeyTest, kWait };
 
@@ -63,6 +74,12 @@ class Host {
   // A file the program created through DOS, by its path on this machine: the host may say where
   // it went (the file is still being written).
   virtual void FileCreated(std::string_view /*path*/) {}
+
+  // Whether the host wants TextFileOpened: the PC then reads the SAUCE record of each text file a
+  // program opens, which costs a host that does not want it nothing.
+  virtual bool wants_opened_text_files() const { return false; }
+  // A program opened a text file (the page's panel shows its SAUCE record).
+  virtual void TextFileOpened(const OpenedTextFile& /*file*/) {}
 
   // A plain explanation of a failure in the host's own terms, for standard error at the end.
   virtual void FailureDetail(std::string_view /*detail*/) {}

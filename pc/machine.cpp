@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -288,9 +289,28 @@ DosTextFile Pc::OpenTextFile(std::string_view name, DosError& error,
   SendPendingOutput();
   // Under QOR_ICE=sauce the PC looks, as a resident utility hooked into DOS's open would, at
   // what the file's SAUCE record asks for, before the program sends a byte of it.
-  if (settings_.ice == IceColours::kSauce)
-    SetIceColours(FileAsksForIceColours(name, service_point));
-  return DosTextFile::Open(name, error, std::move(service_point));
+  // A host that shows the record (the page's panel) is told it once the open has succeeded.
+  const bool is_record_wanted = host_.wants_opened_text_files();
+  std::optional<qorart::SauceRecord> record;
+  if (settings_.ice == IceColours::kSauce || is_record_wanted)
+    record = ReadOpenedFileSauce(name, service_point);
+  if (settings_.ice == IceColours::kSauce) SetIceColours(record && record->has_ice_colours());
+  DosTextFile file = DosTextFile::Open(name, error, std::move(service_point));
+  if (is_record_wanted && error.code == 0) {
+    OpenedTextFile opened;
+    opened.dos_name = name;
+    std::string date;
+    if (record) {
+      date = record->DateText();
+      opened.has_record = true;
+      opened.title = record->title;
+      opened.author = record->author;
+      opened.group = record->group;
+      opened.date = date;
+    }
+    host_.TextFileOpened(opened);
+  }
+  return file;
 }
 
 void Pc::SetIceColours(bool on) {

@@ -1,4 +1,4 @@
-// The look at a file's SAUCE record the iCE setting makes when a program opens it.
+// The look at the SAUCE record of a file a program opens (the iCE setting, the host's panel).
 #include "pc/sauce_ice.h"
 
 #include <algorithm>
@@ -7,14 +7,14 @@
 #include <cstring>
 
 #include "pc/dos_directory.h"
-#include "qorart/catalogue/sauce.h"
 
 namespace pc {
 
-bool FileAsksForIceColours(std::string_view dos_name, const DosServicePoint& service_point) {
+std::optional<qorart::SauceRecord> ReadOpenedFileSauce(std::string_view dos_name,
+                                                       const DosServicePoint& service_point) {
   DosError error;
   DosFile file = CurrentDosDirectory().OpenRead(dos_name, error, service_point);
-  if (error.code != 0 || !file.is_open()) return false;
+  if (error.code != 0 || !file.is_open()) return std::nullopt;
   // The last 128 bytes seen, as a ring: `kept` of them, the oldest at `total % size`.
   constexpr std::size_t kRecord = qorart::SauceRecord::kRecordBytes;
   std::array<std::uint8_t, kRecord> ring{};
@@ -34,11 +34,15 @@ bool FileAsksForIceColours(std::string_view dos_name, const DosServicePoint& ser
   }
   DosError closing;
   file.Close(closing);
-  if (error.code != 0 || total < kRecord) return false;
+  if (error.code != 0 || total < kRecord) return std::nullopt;
   std::array<std::uint8_t, kRecord> tail{};
   std::rotate_copy(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(total % kRecord),
                    ring.end(), tail.begin());
-  const auto record = qorart::ReadSauce(tail);
+  return qorart::ReadSauce(tail);
+}
+
+bool FileAsksForIceColours(std::string_view dos_name, const DosServicePoint& service_point) {
+  const auto record = ReadOpenedFileSauce(dos_name, service_point);
   return record && record->has_ice_colours();
 }
 

@@ -36,6 +36,8 @@
 //                   failures on standard error (screen_echo.h), which the page shows, and tells
 //                   the page the exit code.
 //                   The screen then stays (blinking where it blinks) until the page's next run.
+//   art's record    each text file a program opens goes to the page with its SAUCE record (its
+//                   strings as UTF-8), which the page's panel shows while the viewer shows it.
 // PrintScreen or F12 (or the page's own button) saves the composed frame as a PNG download named
 // qor-YYYYMMDD-HHMMSS.png; the page's canvas encodes it.
 
@@ -56,6 +58,7 @@
 #include "hosts/common/setting_keys.h"
 #include "hosts/run.h"
 #include "hosts/web/web_keys.h"
+#include "pc/cp437.h"
 #include "pc/frame.h"
 #include "pc/machine.h"
 #include "pc/retrace.h"
@@ -97,9 +100,32 @@ EM_JS(double, QorPageHeapBytes, (), { return Module.qorPage.heapBytes || 0; });
 EM_JS(void, QorPageTrace, (const char* event, int size, double ms),
       { Module.qorPage.trace(UTF8ToString(event, size), ms); });
 
+// A text file a program opened: its DOS name and its SAUCE record's strings, `has_record` 0 when
+// it ends in none.
+EM_JS(void, QorPageTextFileOpened,
+      (const char* name, int has_record, const char* title, const char* author, const char* group,
+       const char* date),
+      {
+        Module.qorPage.textFileOpened({
+          name : UTF8ToString(name),
+          hasRecord : has_record != 0,
+          title : UTF8ToString(title),
+          author : UTF8ToString(author),
+          group : UTF8ToString(group),
+          date : UTF8ToString(date),
+        });
+      });
+
 namespace pc {
 
 namespace {
+
+// CP437 `text` as UTF-8, for the page.
+std::string Utf8Of(std::string_view text) {
+  std::string out;
+  for (char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  return out;
+}
 
 // DOS's keyboard check during output comes with every character; the keys are looked at no
 // more often than this.
@@ -130,6 +156,12 @@ class WebHost final : public LiveHost {
   void Trace(std::string_view event) override {
     QorPageTrace(event.data(), static_cast<int>(event.size()),
                  static_cast<double>(now_us()) / 1000);
+  }
+  bool wants_opened_text_files() const override { return true; }
+  void TextFileOpened(const OpenedTextFile& file) override {
+    QorPageTextFileOpened(Utf8Of(file.dos_name).c_str(), file.has_record ? 1 : 0,
+                          Utf8Of(file.title).c_str(), Utf8Of(file.author).c_str(),
+                          Utf8Of(file.group).c_str(), Utf8Of(file.date).c_str());
   }
   void Leave() override {
     gate_.Reopen();  // the last picture is shown whatever the retrace

@@ -680,3 +680,87 @@ describe("by keyboard alone", () => {
     await page.close();
   });
 });
+
+// The SAUCE record at the end of `bytes` as the page's panel shows it, or null when there is none.
+function sauceOf(bytes) {
+  const record = bytes.subarray(bytes.length - 128);
+  if (bytes.length < 128 || record.toString("latin1", 0, 7) !== "SAUCE00") return null;
+  const field = (from, to) => record.toString("latin1", from, to).replace(/[ \0]+$/, "");
+  const date = field(82, 90);
+  return { title: field(7, 42), artist: field(42, 62), group: field(62, 82),
+           date: /^\d{8}$/.test(date) ? `${date.slice(0, 4)}-${date.slice(4, 6)}-${date.slice(6)}`
+                                      : date };
+}
+
+// A SAUCE record of character text with `title`, `author` and `group`, dated 1994-05-09.
+function sauceRecord(title, author, group) {
+  const record = Buffer.alloc(128, 0x20);
+  record.write("SAUCE00", 0, "latin1");
+  record.write(title, 7, "latin1");
+  record.write(author, 42, "latin1");
+  record.write(group, 62, "latin1");
+  record.write("19940509", 82, "latin1");
+  record.fill(0, 90, 128);
+  record[94] = 1;  // character text
+  record[95] = 1;  // ANSi
+  return record;
+}
+
+describe("the panel with the SAUCE record of the piece shown", () => {
+  // Each piece opened from the menu: the panel shows what its record says, or that it has none.
+  const cases = [
+    ["a demo piece", "", () => path.join(sourceDir, "demo"), "{Down}{Enter}", "SKYLINE.ANS", true],
+    ["a piece of the user's without a record", "none", () => userArt(scratchDir("no-sauce")),
+     "{Enter}", "FIRST.ANS", false],
+    ["a record whose title looks like markup", "none", () => {
+      const dir = userArt(scratchDir("markup-sauce"));
+      fs.appendFileSync(path.join(dir, "SECOND.ANS"),
+                        Buffer.concat([Buffer.from([0x1a]),
+                                       sauceRecord("<b>bold</b> & <i>co</i>", "<img src=x>",
+                                                   "Q&A")]));
+      return dir;
+    }, "{Down}{Enter}", "SECOND.ANS", true],
+  ];
+  for (const [what, start, makeDir, keys, name, hasRecord] of cases) {
+    test(`${what}: ${name}`, async () => {
+      const dir = makeDir();
+      const expected = sauceOf(fs.readFileSync(path.join(dir, name)));
+      assert.equal(expected !== null, hasRecord, name + ": the record the case is about");
+      const page = await openPage(browser, start);
+      if (start === "none") {
+        await (await page.$("#open-folder")).uploadFile(dir);
+        await page.waitForFunction(
+            () => /over your files/.test(document.getElementById("status").textContent));
+      }
+      // At the menu the viewer has opened its catalogue only: no piece, no panel.
+      await waitForState(page, (s) => s.running && s.keyDemands > 0, "the menu");
+      assert.equal(await page.$eval("#art-record", (e) => e.hidden), true);
+      const state = await typeKeyScript(page, keys);
+      assert.equal(state.running, true);
+      await page.waitForFunction(() => !document.getElementById("art-record").hidden);
+      const panel = await page.evaluate(() => {
+        const text = (id) => document.getElementById(id).textContent;
+        const shown = (id) => !document.getElementById(id).hidden &&
+                              getComputedStyle(document.getElementById(id)).display !== "none";
+        return { name: text("art-name"), none: shown("art-none"), fields: shown("art-fields"),
+                 title: text("art-title"), artist: text("art-artist"), group: text("art-group"),
+                 date: text("art-date"),
+                 elements: document.querySelectorAll("#art-record b, #art-record i, " +
+                                                     "#art-record img").length };
+      });
+      assert.equal(panel.name, name);
+      assert.equal(panel.elements, 0, "the record's text became markup");
+      if (expected) {
+        assert.deepEqual(
+            { none: panel.none, fields: panel.fields, title: panel.title, artist: panel.artist,
+              group: panel.group, date: panel.date },
+            { none: false, fields: true, ...expected });
+      } else {
+        assert.deepEqual({ none: panel.none, fields: panel.fields }, { none: true, fields: false });
+        assert.equal(await page.$eval("#art-none", (e) => e.textContent), "no SAUCE record");
+      }
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
