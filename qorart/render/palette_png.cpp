@@ -64,17 +64,16 @@ struct PalettePng::Encoder {
 PalettePng::PalettePng() = default;
 PalettePng::~PalettePng() = default;
 
-bool PalettePng::Start(std::FILE* file, int width, std::uint64_t lines,
-                       std::span<const pc::Rgb8> palette, std::string& error) {
-  encoder_.reset();
+std::unique_ptr<PalettePng::Encoder> PalettePng::NewEncoder(int width, std::uint64_t lines,
+                                                            std::string& error) {
   if (lines > kMaxLines) {
     error = "the picture would be " + std::to_string(lines) + " lines tall; a PNG holds at most " +
             std::to_string(kMaxLines);
-    return false;
+    return nullptr;
   }
-  if (width <= 0 || lines == 0 || palette.empty() || palette.size() > 256) {
+  if (width <= 0 || lines == 0) {
     error = "no picture to write";
-    return false;
+    return nullptr;
   }
   auto encoder = std::make_unique<Encoder>();
   encoder->png =
@@ -82,13 +81,25 @@ bool PalettePng::Start(std::FILE* file, int width, std::uint64_t lines,
   if (encoder->png != nullptr) encoder->info = png_create_info_struct(encoder->png);
   if (encoder->info == nullptr) {
     error = "out of memory for the PNG encoder";
+    return nullptr;
+  }
+  encoder->width = width;
+  encoder->lines_left = lines;
+  return encoder;
+}
+
+bool PalettePng::Start(std::FILE* file, int width, std::uint64_t lines,
+                       std::span<const pc::Rgb8> palette, std::string& error) {
+  encoder_.reset();
+  auto encoder = NewEncoder(width, lines, error);
+  if (!encoder) return false;
+  if (palette.empty() || palette.size() > 256) {
+    error = "no picture to write";
     return false;
   }
   std::vector<png_color> colours;
   for (const pc::Rgb8& c : palette) colours.push_back({c.red, c.green, c.blue});
-  encoder->width = width;
   encoder->is_four_bits = palette.size() <= 16;
-  encoder->lines_left = lines;
   encoder->packed.resize(encoder->is_four_bits ? (static_cast<std::size_t>(width) + 1) / 2
                                                : static_cast<std::size_t>(width));
   if (!StartEncoding(encoder->png, encoder->info, file, width, static_cast<png_uint_32>(lines),
@@ -103,26 +114,9 @@ bool PalettePng::Start(std::FILE* file, int width, std::uint64_t lines,
 
 bool PalettePng::StartRgb(std::FILE* file, int width, std::uint64_t lines, std::string& error) {
   encoder_.reset();
-  if (lines > kMaxLines) {
-    error = "the picture would be " + std::to_string(lines) + " lines tall; a PNG holds at most " +
-            std::to_string(kMaxLines);
-    return false;
-  }
-  if (width <= 0 || lines == 0) {
-    error = "no picture to write";
-    return false;
-  }
-  auto encoder = std::make_unique<Encoder>();
-  encoder->png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPalettePngError, nullptr);
-  if (encoder->png != nullptr) encoder->info = png_create_info_struct(encoder->png);
-  if (encoder->info == nullptr) {
-    error = "out of memory for the PNG encoder";
-    return false;
-  }
-  encoder->width = width;
+  auto encoder = NewEncoder(width, lines, error);
+  if (!encoder) return false;
   encoder->is_rgb = true;
-  encoder->lines_left = lines;
   if (!StartEncoding(encoder->png, encoder->info, file, width, static_cast<png_uint_32>(lines), 8,
                      nullptr, 0)) {
     error = "PNG encoding failed";

@@ -39,6 +39,9 @@ class PalettePng {
 
  private:
   struct Encoder;
+  // A fresh encoder for a picture of `width` x `lines` dots, or none with the reason: what both
+  // kinds of picture check and make before their first line.
+  static std::unique_ptr<Encoder> NewEncoder(int width, std::uint64_t lines, std::string& error);
   std::unique_ptr<Encoder> encoder_;
 };
 
