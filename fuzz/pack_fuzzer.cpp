@@ -1,9 +1,6 @@
 // Fuzzes a pack as the PC's DOS directory: whatever the bytes, opening them either says why it
 // cannot or lists entries whose DOS names are unique 8.3 names, every file of them reads to an end
 // within the bound a file of a pack may have, and the catalogue made for them comes to an end.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,32 +8,13 @@
 #include <set>
 #include <string>
 
+#include "fuzz/memory_input.h"
 #include "pc/archive_directory.h"
 #include "pc/dos_names.h"
 #include "qorart/catalogue/directory_catalogue.h"
 
-namespace {
-
-// The input as a file that lives in memory only (see text_file_fuzzer.cpp).
-const std::string& InputFile() {
-  static const std::string path = [] {
-    const int fd = memfd_create("qor-pack-fuzz", 0);
-    if (fd < 0) std::abort();
-    return "/proc/self/fd/" + std::to_string(fd);
-  }();
-  return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = InputFile();
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  } else {
-    std::abort();
-  }
+  const std::string& path = qor_fuzz::MemoryInput(data, size);
   pc::PackOpening pack = pc::OpenPack(path);
   if (!pack.directory) {
     if (pack.error.empty()) std::abort();  // a refusal always says why
