@@ -19,7 +19,9 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pc/archive_directory.h"
@@ -225,10 +227,12 @@ bool RenderOneSafely(const RenderJob& job, const Task& task, Reporter& reporter)
   return false;
 }
 
-}  // namespace
-
-int RenderCommand(const std::vector<std::string>& args) {
-  RenderJob job;
+// The words after the command: false with `complaint` for a command line that cannot be used.
+bool ReadRenderJob(const std::vector<std::string>& args, RenderJob& job, std::string& complaint) {
+  auto refuse = [&complaint](std::string text) {
+    complaint = std::move(text);
+    return false;
+  };
   bool are_options_over = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -237,13 +241,13 @@ int RenderCommand(const std::vector<std::string>& args) {
     } else if (a == "--") {
       are_options_over = true;
     } else if (a == "-o" || a == "--output") {
-      if (i + 1 >= args.size()) return UsageError("render: " + a + " needs a directory");
+      if (i + 1 >= args.size()) return refuse("render: " + a + " needs a directory");
       job.output_directory = args[++i];
     } else if (a == "--rows") {
-      if (i + 1 >= args.size()) return UsageError("render: --rows needs 25 or 50");
+      if (i + 1 >= args.size()) return refuse("render: --rows needs 25 or 50");
       const std::string& rows = args[++i];
       if (rows != "25" && rows != "50")
-        return UsageError("render: --rows is 25 or 50, not '" + rows + "'");
+        return refuse("render: --rows is 25 or 50, not '" + rows + "'");
       job.options.is_fifty_lines = rows == "50";
     } else if (a == "--whole") {
       job.options.is_whole = true;
@@ -258,7 +262,7 @@ int RenderCommand(const std::vector<std::string>& args) {
       pc::PcSettings settings;
       std::string error;
       if (!pc::ParsePcSettings(value.c_str(), nullptr, nullptr, settings, error) || value.empty())
-        return UsageError(
+        return refuse(
             "render: --baud is a modem speed: 300, 1200, 2400, 4800, 9600, 14400, "
             "19200, 28800, 38400, 57600 or 115200");
       job.baud = settings.baud;
@@ -267,42 +271,37 @@ int RenderCommand(const std::vector<std::string>& args) {
       const bool is_whole_number =
           value.size() == 1 && value[0] >= '1' && value[0] <= '0' + PictureShape::kMostScale;
       if (!is_whole_number)
-        return UsageError("render: --scale is a whole number from 1 to " +
-                          std::to_string(PictureShape::kMostScale) +
-                          (value.empty() ? std::string() : ", not '" + value + "'"));
+        return refuse("render: --scale is a whole number from 1 to " +
+                      std::to_string(PictureShape::kMostScale) +
+                      (value.empty() ? std::string() : ", not '" + value + "'"));
       job.shape.scale = value[0] - '0';
     } else if (a == "--aspect") {
       const std::string value = i + 1 < args.size() ? args[++i] : "";
       if (value != "dos" && value != "square")
-        return UsageError("render: --aspect is dos (4:3, as the window shows it) or square" +
-                          (value.empty() ? std::string() : ", not '" + value + "'"));
+        return refuse("render: --aspect is dos (4:3, as the window shows it) or square" +
+                      (value.empty() ? std::string() : ", not '" + value + "'"));
       job.shape.is_dos_aspect = value == "dos";
     } else {
-      return UsageError("render: unknown option '" + a + "'");
+      return refuse("render: unknown option '" + a + "'");
     }
   }
-  if (job.files.empty()) return UsageError("render: name at least one file");
+  if (job.files.empty()) return refuse("render: name at least one file");
   if (job.baud != 0 && !job.is_animation)
-    return UsageError("render: --baud is the speed of an --animate");
+    return refuse("render: --baud is the speed of an --animate");
   if (job.is_animation) {
     if (job.options.is_whole || job.shape.scale != 1 || job.shape.is_dos_aspect)
-      return UsageError(
+      return refuse(
           "render: --animate is the screen as it arrives: not with --whole, "
           "--scale or --aspect");
     job.extension = ".gif";
   }
-  if (!job.output_directory.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(job.output_directory, ec);
-    if (ec) {
-      std::fprintf(stderr, "qorart: cannot make '%s': %s\n", Shown(job.output_directory).c_str(),
-                   ec.message().c_str());
-      return kExitFailed;
-    }
-  }
+  return true;
+}
 
-  RemoveTemporariesOnSignals();
-  std::atomic<bool> has_failed{false};
+// The items of the job: each file named, each file of each pack named but the pack's catalogue,
+// which is no art. False when a pack could not be opened (said; the others are still rendered).
+bool GatherItems(RenderJob& job) {
+  bool is_every_pack_open = true;
   for (const std::string& file : job.files) {
     if (!pc::HasPackName(file)) {
       job.items.push_back({file, nullptr, {}});
@@ -310,21 +309,22 @@ int RenderCommand(const std::vector<std::string>& args) {
     }
     std::unique_ptr<pc::DosDirectory> pack = OpenPackOrSay(file);
     if (!pack) {
-      has_failed = true;
+      is_every_pack_open = false;
       continue;
     }
-    // Every file of the pack but the catalogue, which is no art.
     for (pc::DosEntry& e : PackFiles(*pack)) {
       if (!EqualsIgnoringCase(e.dos_name, kCatalogueName))
         job.items.push_back({file, pack.get(), std::move(e)});
     }
     job.packs.push_back(std::move(pack));
   }
+  return is_every_pack_open;
+}
 
-  Reporter reporter(job.items.size());
-  const std::vector<Task> tasks = PlanOutputs(job, reporter);
-  // A file named twice counts once done.
-  for (std::size_t skipped = tasks.size(); skipped < job.items.size(); ++skipped) reporter.Done();
+// The tasks shared out over the usable cores, each worker taking the next task undone. False
+// when a picture failed.
+bool RenderEach(const RenderJob& job, const std::vector<Task>& tasks, Reporter& reporter) {
+  std::atomic<bool> has_failed{false};
   std::atomic<std::size_t> next{0};
   const unsigned cores = UsableCores();
   const std::size_t workers = std::min<std::size_t>(cores, tasks.size());
@@ -338,8 +338,34 @@ int RenderCommand(const std::vector<std::string>& args) {
     });
   }
   for (std::thread& t : threads) t.join();
+  return !has_failed;
+}
+
+}  // namespace
+
+int RenderCommand(const std::vector<std::string>& args) {
+  RenderJob job;
+  std::string complaint;
+  if (!ReadRenderJob(args, job, complaint)) return UsageError(complaint);
+  if (!job.output_directory.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(job.output_directory, ec);
+    if (ec) {
+      std::fprintf(stderr, "qorart: cannot make '%s': %s\n", Shown(job.output_directory).c_str(),
+                   ec.message().c_str());
+      return kExitFailed;
+    }
+  }
+
+  RemoveTemporariesOnSignals();
+  const bool is_every_pack_open = GatherItems(job);
+  Reporter reporter(job.items.size());
+  const std::vector<Task> tasks = PlanOutputs(job, reporter);
+  // A file named twice counts once done.
+  for (std::size_t skipped = tasks.size(); skipped < job.items.size(); ++skipped) reporter.Done();
+  const bool is_every_picture_made = RenderEach(job, tasks, reporter);
   reporter.Finish();
-  return has_failed ? kExitFailed : kExitDone;
+  return is_every_pack_open && is_every_picture_made ? kExitDone : kExitFailed;
 }
 
 }  // namespace qorart
