@@ -59,7 +59,7 @@ void PutChar(benchmark::State& state, const char* stream) {
   for (auto _ : state) {
     for (std::uint8_t b : bytes) machine.DosPutChar(b);
     machine.SendPendingOutput();
-    benchmark::DoNotOptimize(machine.vga().text_memory().data());
+    benchmark::DoNotOptimize(machine.VgaAfterOutput().text_memory().data());
     benchmark::ClobberMemory();
   }
   SetBytes(state, bytes.size());

@@ -24,8 +24,8 @@ constexpr std::size_t kCharacters = 10'000;
 
 // The characters drawn on the screen so far, those scrolled off included.
 std::size_t Drawn(pc::Pc& pc) {
-  std::size_t n = pc.history().rows() * 80;
-  auto text = pc.vga().visible_text();
+  std::size_t n = pc.ViewAfterOutput().history().rows() * 80;
+  auto text = pc.VgaAfterOutput().visible_text();
   for (std::size_t i = 0; i < text.size(); i += 2) n += text[i] == 'x';
   return n;
 }
@@ -80,7 +80,7 @@ double Display(Host& host, std::uint32_t baud) {
   pc::PcSettings settings;
   settings.baud = baud;
   pc::Pc pc(host, "bench", pc::Pc::kDefaultHeapBytes, settings);
-  pc.vga().SetMode(3);
+  pc.VgaAfterOutput().SetMode(3);
   host.watching = true;
   const auto start = std::chrono::steady_clock::now();
   const std::uint64_t start_us = host.now_us();

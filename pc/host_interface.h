@@ -51,7 +51,8 @@ class Host {
   virtual void IdleUntil(std::uint64_t deadline_us) = 0;
 
   // The BIOS keyboard queue is empty and the program wants a key; see KeyDemand. The host presses
-  // keys with machine.keyboard().Press() or machine.keyboard().PressCtrlBreak().
+  // keys with machine.KeyboardAfterOutput().Press() or
+  // machine.KeyboardAfterOutput().PressCtrlBreak().
   virtual void SupplyKey(KeyDemand demand) = 0;
 
   // How many of the next looks at the keyboard during output (SupplyKey(kPeek)), made one after

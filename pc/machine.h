@@ -67,24 +67,40 @@ class Pc {
   Pc& operator=(const Pc&) = delete;
 
   Host& host() { return host_; }
-  // Each way to look at or change the machine's state from outside first sends the pending
-  // console output, so that nobody ever sees the screen without the bytes written before.
-  Vga& vga() {
+  // The units as they stand once every byte written so far is on the screen: each of these
+  // first sends the pending console output, so that nobody ever sees or changes the machine's
+  // state without the bytes written before.
+  Vga& VgaAfterOutput() {
     SendPendingOutput();
     return vga_;
   }
-  Keyboard& keyboard() {
+  Keyboard& KeyboardAfterOutput() {
     SendPendingOutput();
     return keyboard_;
   }
-  TextWriter& text() {
+  TextWriter& TextAfterOutput() {
     SendPendingOutput();
     return text_;
   }
-  // The rows scrolled off the top of the text screen, for a host to show on request.
-  const TextHistory& history() {
+  // A look at the machine that changes nothing: its getters send nothing, ViewAfterOutput has
+  // sent the pending output once. It holds while the program does not run on (the program's next
+  // byte of output may be collected unsent again).
+  class View {
+   public:
+    const Vga& vga() const { return machine_.vga_; }
+    const Keyboard& keyboard() const { return machine_.keyboard_; }
+    const TextWriter& text() const { return machine_.text_; }
+    // The rows scrolled off the top of the text screen, for a host to show on request.
+    const TextHistory& history() const { return machine_.history_; }
+
+   private:
+    friend class Pc;
+    explicit View(const Pc& machine) : machine_(machine) {}
+    const Pc& machine_;
+  };
+  View ViewAfterOutput() {
     SendPendingOutput();
-    return history_;
+    return View(*this);
   }
   // Hands every row leaving the screen from now on to `follower` (none: kept again).
   void FollowHistory(TextHistory::Follower* follower) {

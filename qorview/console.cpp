@@ -57,7 +57,7 @@ void AttachConsole(pc::Pc& attached) {
 void StartConsole() {
   std::uint8_t mode = CurrentVideoMode().al();
   if (mode > 3 && mode != 7) VideoBios(0x0003);
-  const pc::BiosVideoData& bios = machine->vga().bios();
+  const pc::BiosVideoData& bios = machine->ViewAfterOutput().vga().bios();
   std::size_t cell =
       (static_cast<std::size_t>(bios.cursor_row(0)) * bios.columns + bios.cursor_column(0)) * 2;
   StartupAttribute = ScreenMemory()[cell + 1] & 0x7F;
@@ -65,7 +65,7 @@ void StartConsole() {
 }
 
 std::uint8_t* ScreenMemory() {
-  return machine->vga().text_memory().data();
+  return machine->VgaAfterOutput().text_memory().data();
 }
 
 void SetTextColour(std::uint8_t c) {
@@ -78,17 +78,17 @@ void SetTextBackground(std::uint8_t c) {
 }
 
 void MoveCursor(int column, int row) {
-  machine->text().MoveCursor(column, row);
+  machine->TextAfterOutput().MoveCursor(column, row);
 }
 
 void WriteText(std::string_view s) {
-  machine->text().attribute = CurrentAttribute;
-  machine->text().Write(s);
+  machine->TextAfterOutput().attribute = CurrentAttribute;
+  machine->TextAfterOutput().Write(s);
 }
 
 void ClearTextScreen() {
-  machine->text().attribute = CurrentAttribute;
-  machine->text().ClearWindow();
+  machine->TextAfterOutput().attribute = CurrentAttribute;
+  machine->TextAfterOutput().ClearWindow();
 }
 
 void ResetTextMode() {
@@ -107,7 +107,7 @@ void SetFiftyLines() {
   VideoBios(CurrentVideoMode().al());  // AH=00h: the same mode again, screen cleared
   VideoBios(0x1112, 0x0000);           // the 8 x 8 font: 50 rows
   // The cursor shape in the font's own scan lines, with the BIOS's cursor emulation held off.
-  pc::BiosVideoData& bios = machine->vga().bios();
+  pc::BiosVideoData& bios = machine->VgaAfterOutput().bios();
   bios.video_control |= 0x01;
   VideoBios(0x0100, 0, 0x0600);
   bios.video_control &= static_cast<std::uint8_t>(~0x01);

@@ -23,7 +23,7 @@ void LiveHost::FailureDetail(std::string_view detail) {
 
 void LiveHost::Finish(int exit_code) {
   Leave();
-  hand_back_.Write(pc_->vga());
+  hand_back_.Write(pc_->ViewAfterOutput().vga());
   AfterHandBack(exit_code);
 }
 

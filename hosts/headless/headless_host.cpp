@@ -101,7 +101,8 @@ void HeadlessHost::Trace(std::string_view event) {
 }
 
 void HeadlessHost::Snapshot(SnapshotReason reason) {
-  if (capture_.is_open()) capture_.Snapshot(now_us_, pc_->vga(), pc_->frame_number(), reason);
+  if (capture_.is_open())
+    capture_.Snapshot(now_us_, pc_->ViewAfterOutput().vga(), pc_->frame_number(), reason);
 }
 
 void HeadlessHost::ConsoleLine(std::string_view line, bool /*in_text_mode*/) {
@@ -116,7 +117,7 @@ void HeadlessHost::FailureDetail(std::string_view detail) {
 
 void HeadlessHost::Finish(int exit_code) {
   capture_.Trace(now_us_, "exit " + std::to_string(exit_code));
-  capture_.Final(pc_->vga(), pc_->frame_number());
+  capture_.Final(pc_->ViewAfterOutput().vga(), pc_->frame_number());
 }
 
 int HeadlessHost::RunExitCode(int program_exit_code) const {

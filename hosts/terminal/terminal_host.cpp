@@ -641,7 +641,7 @@ void TerminalHost::MoveView(HistoryMove move) {
 }
 
 void TerminalHost::ScrollView(int rows) {
-  const Vga& live = pc_->vga();
+  const Vga& live = pc_->ViewAfterOutput().vga();
   if (live.is_graphics_mode()) return;
   history_view_.Scroll(live, 0);  // a history started anew since the last move is followed
   const int kept = history_view_.kept_rows(live);
@@ -664,7 +664,7 @@ std::string TerminalHost::MarkText(const TerminalLayout& layout) const {
   std::string mark;
   if (has_own_line || now_us() < settings_note_until_us_) mark = SettingsState(*pc_);
   // Over the top line, only a view the user moved says where it is.
-  const Vga& live = pc_->vga();
+  const Vga& live = pc_->ViewAfterOutput().vga();
   if (!live.is_graphics_mode() && (has_own_line || !is_following)) {
     const int kept = history_view_.kept_rows(live);
     const int top = kept - history_view_.rows_back() + layout.first_row;
@@ -703,7 +703,7 @@ void TerminalHost::DrawMark(const TerminalLayout& layout, const std::string& mar
 
 void TerminalHost::Draw() {
   const bool was_looking_back = !history_view_.is_live();
-  const Vga& vga = history_view_.Shown(pc_->vga());
+  const Vga& vga = history_view_.Shown(pc_->ViewAfterOutput().vga());
   // The history started anew under the view: the mark goes with a full drawing.
   if (was_looking_back && history_view_.is_live()) is_drawn_ = false;
   if (DrawPicture(vga)) return;
@@ -782,7 +782,8 @@ bool TerminalHost::DrawPicture(const Vga& vga) {
   if (!vga.is_graphics_mode()) layout_ = TerminalLayout{0, vga.text_rows(), Vga::kTextColumns, {}};
   // The line below the picture: the settings and the history's note, as beside the cells.
   std::string line = SettingsState(*pc_);
-  if (const std::string note = history_view_.Note(pc_->vga(), kLookBackKeys + "+PgUp");
+  if (const std::string note =
+          history_view_.Note(pc_->ViewAfterOutput().vga(), kLookBackKeys + "+PgUp");
       !note.empty())
     line += (line.empty() ? "" : "; ") + note;
   if (!line.empty()) line = " " + line + " ";

@@ -212,7 +212,7 @@ class WebHost final : public LiveHost {
     char code[32];
     std::uint32_t text = 0;
     if (const int notches = QorPageTakeWheel(); notches != 0) {
-      history_view_.Scroll(pc_->vga(), notches * HistoryView::kWheelRows);
+      history_view_.Scroll(pc_->ViewAfterOutput().vga(), notches * HistoryView::kWheelRows);
       AfterHistoryMove();
     }
     for (int modifiers; (modifiers = QorPageNextKey(code, sizeof code, &text)) >= 0;) {
@@ -226,7 +226,7 @@ class WebHost final : public LiveHost {
       }
       switch (down.action) {
         case KeyAction::kHistory:
-          history_view_.Move(pc_->vga(), down.history);
+          history_view_.Move(pc_->ViewAfterOutput().vga(), down.history);
           AfterHistoryMove();
           break;
         case KeyAction::kStroke:
@@ -259,7 +259,7 @@ class WebHost final : public LiveHost {
   void Refresh() {
     const auto frame = gate_.Open(now_us());
     if (!frame) return;
-    const Vga& vga = history_view_.Shown(pc_->vga());
+    const Vga& vga = history_view_.Shown(pc_->ViewAfterOutput().vga());
     ShowViewNote();
     if (!picture_.Look(vga, *frame)) return;
     const RgbaImage& shown = picture_.shown();
@@ -273,7 +273,8 @@ class WebHost final : public LiveHost {
 
   void ShowViewNote() {
     std::string note = SettingsState(*pc_);
-    if (const std::string history = history_view_.Note(pc_->vga(), kLookBackKeys); !history.empty())
+    if (const std::string history = history_view_.Note(pc_->ViewAfterOutput().vga(), kLookBackKeys);
+        !history.empty())
       note += (note.empty() ? "" : "; ") + history;
     if (note == view_note_) return;
     view_note_ = note;
@@ -289,7 +290,7 @@ class WebHost final : public LiveHost {
   // smallest such picture with whole multiples of the lines (720x540, 640x480).
   void SaveScreen(bool as_shown) {
     RgbaImage image;
-    ComposeFrame(pc_->vga(), Retrace::FrameAt(now_us()), image);
+    ComposeFrame(pc_->ViewAfterOutput().vga(), Retrace::FrameAt(now_us()), image);
     if (as_shown) image = FourByThree(image);
     const std::string name = ScreenshotName();
     QorPageSaveScreen(image.pixels.data(), image.width, image.height, name.c_str());

@@ -479,7 +479,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
       int notches = event.wheel.y;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       if (notches != 0) {
-        history_view_.Scroll(pc_->vga(), notches * HistoryView::kWheelRows);
+        history_view_.Scroll(pc_->ViewAfterOutput().vga(), notches * HistoryView::kWheelRows);
         AfterHistoryMove();
       }
       break;
@@ -542,7 +542,7 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
     case KeyAction::kText:
       break;
     case KeyAction::kHistory:
-      history_view_.Move(pc_->vga(), down.history);
+      history_view_.Move(pc_->ViewAfterOutput().vga(), down.history);
       AfterHistoryMove();
       break;
     case KeyAction::kStroke:
@@ -622,7 +622,7 @@ std::uint64_t WindowHost::NextOwnWakeUs() const {
 void WindowHost::Refresh() {
   const auto frame = gate_.Open(now_us());
   if (!frame) return;
-  const Vga& vga = history_view_.Shown(pc_->vga());
+  const Vga& vga = history_view_.Shown(pc_->ViewAfterOutput().vga());
   ShowTitle();
   if (!picture_.Look(vga, *frame)) return;
   if (recording_) {
@@ -655,7 +655,8 @@ void WindowHost::ShowTitle() {
   if (const std::string state = SettingsState(*pc_); !state.empty()) title += " - " + state;
   if (recording_) title += " - recording";
   if (!created_file().empty()) title += " - saved to " + created_file();
-  if (std::string note = history_view_.Note(pc_->vga(), kLookBackKeys); note != view_note_) {
+  if (std::string note = history_view_.Note(pc_->ViewAfterOutput().vga(), kLookBackKeys);
+      note != view_note_) {
     view_note_ = std::move(note);
     is_redraw_needed_ = true;  // the margin's copy of it
   }
@@ -755,7 +756,7 @@ void WindowHost::ToggleFullScreen() {
 }
 
 void WindowHost::SaveScreen(bool as_shown) {
-  Image image = ComposeFrame(pc_->vga(), Retrace::FrameAt(now_us()));
+  Image image = ComposeFrame(pc_->ViewAfterOutput().vga(), Retrace::FrameAt(now_us()));
   if (as_shown && renderer_ != nullptr) {
     // The window's own steps: whole multiples, then smoothly to its 4:3 rectangle.
     int output_w = 0, output_h = 0;
@@ -795,7 +796,8 @@ void WindowHost::SwitchRecording() {
     }
     return;
   }
-  ComposeIndexed(history_view_.Shown(pc_->vga()), Retrace::FrameAt(now_us()), recorded_);
+  ComposeIndexed(history_view_.Shown(pc_->ViewAfterOutput().vga()), Retrace::FrameAt(now_us()),
+                 recorded_);
   std::string first_error;
   for (const std::filesystem::path& place : ScreenshotPlaces(PlaceSettingsOfThisUser())) {
     const std::string path = ScreenshotPath(place, ".gif");

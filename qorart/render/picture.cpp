@@ -142,7 +142,7 @@ bool WriteScreen(std::FILE* file, std::span<const std::uint8_t> piece,
   pc::Pc machine(host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
   ShowDisplay(machine, piece, options);
   pc::IndexedImage screen;
-  pc::ComposeIndexed(machine.vga(), machine.frame_number(), screen);
+  pc::ComposeIndexed(machine.ViewAfterOutput().vga(), machine.frame_number(), screen);
   ShapedPng png(shape);
   if (!png.Start(file, screen.width, static_cast<std::uint64_t>(screen.height), screen.palette,
                  error))
@@ -155,10 +155,10 @@ bool WriteWhole(std::FILE* file, std::span<const std::uint8_t> piece, const Disp
                 const PictureShape& shape, std::string& error) {
   pc::HeadlessHost counting_host({}, std::nullopt);
   pc::Pc counting(counting_host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
-  RowCounter counter(counting.vga());
+  RowCounter counter(counting.ViewAfterOutput().vga());
   ShowDisplay(counting, piece, options, &counter);
   counter.EndStretch();
-  pc::Vga look = counting.vga();
+  pc::Vga look = counting.ViewAfterOutput().vga();
   look.set_history(nullptr);
   const std::uint64_t frame = counting.frame_number();
   const std::uint64_t rows = std::max<std::uint64_t>(counter.total_rows(), 1);
@@ -170,7 +170,7 @@ bool WriteWhole(std::FILE* file, std::span<const std::uint8_t> piece, const Disp
     return false;
   pc::HeadlessHost drawing_host({}, std::nullopt);
   pc::Pc drawing(drawing_host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
-  RowDrawer drawer(drawing.vga(), look, frame, counter.kept_rows(), png);
+  RowDrawer drawer(drawing.ViewAfterOutput().vga(), look, frame, counter.kept_rows(), png);
   ShowDisplay(drawing, piece, options, &drawer);
   drawer.EndStretch();
   if (counter.total_rows() == 0) drawer.AddEmptyRow();

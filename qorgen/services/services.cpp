@@ -27,12 +27,12 @@ void AttachServices(pc::Pc& attached) {
   machine = &attached;
   // The run-time library's text output keeps the attribute of the cell under the cursor at the
   // program's start, so the credit text comes back in the user's own colours.
-  pc::Vga& vga = machine->vga();
+  pc::Vga& vga = machine->VgaAfterOutput();
   auto cells = vga.visible_text();
   std::size_t cell = (static_cast<std::size_t>(vga.bios().cursor_row()) * pc::Vga::kTextColumns +
                       vga.bios().cursor_column()) *
                      2;
-  if (cell + 1 < cells.size()) machine->text().attribute = cells[cell + 1];
+  if (cell + 1 < cells.size()) machine->TextAfterOutput().attribute = cells[cell + 1];
 }
 
 void SetVideoMode(std::uint8_t mode) {
@@ -43,7 +43,7 @@ void SetVideoMode(std::uint8_t mode) {
 }
 
 std::uint8_t* FrameBuffer() {
-  return machine->vga().frame_buffer().data();
+  return machine->VgaAfterOutput().frame_buffer().data();
 }
 
 std::uint8_t PortIn(std::uint16_t port) {
@@ -75,7 +75,7 @@ void WaitMs(std::uint32_t ms) {
 }
 
 void WriteText(std::string_view text) {
-  machine->text().Write(text);
+  machine->TextAfterOutput().Write(text);
 }
 
 std::uint8_t* GetHeapBlock(std::uint32_t bytes, pc::CodeLocation where) {

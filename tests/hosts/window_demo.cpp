@@ -83,7 +83,7 @@ void SetMode(pc::Pc& pc, std::uint8_t mode) {
 }
 
 void DrawTextScreen(pc::Pc& pc) {
-  pc::TextWriter& text = pc.text();
+  pc::TextWriter& text = pc.TextAfterOutput();
   text.attribute = 0x1F;
   text.ClearWindow();
   text.attribute = 0x1E;
@@ -130,7 +130,7 @@ Palette GraphicsPalette() {
 }
 
 void DrawGraphics(pc::Pc& pc) {
-  auto fb = pc.vga().frame_buffer();
+  auto fb = pc.VgaAfterOutput().frame_buffer();
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
       std::uint8_t c = static_cast<std::uint8_t>(64 + y / 4);
@@ -200,7 +200,7 @@ void Program(pc::Pc& pc) {
     WriteDac(pc, black);
     DrawTextScreen(pc);
     Fade(pc, black, start, 0);
-    pc.text().Write("done\r\n");
+    pc.TextAfterOutput().Write("done\r\n");
   } else if (scene == "graphics-fade") {
     ShowGraphics(pc);
     Fade(pc, GraphicsPalette(), black, 100);
@@ -215,18 +215,18 @@ void Program(pc::Pc& pc) {
     while (!pc.KeyWaiting()) {
     }
   } else if (scene == "keys") {
-    pc.text().Write("keys:");
+    pc.TextAfterOutput().Write("keys:");
     for (;;) {
       while (!pc.KeyWaiting()) {
       }
-      pc::KeyStroke key = *pc.keyboard().Peek();
+      pc::KeyStroke key = *pc.ViewAfterOutput().keyboard().Peek();
       char word[8];
       std::snprintf(word, sizeof word, " %02X:%02X", key.character, key.scan);
       for (const char* p = word; *p != 0; ++p) pc.DosPutChar(static_cast<std::uint8_t>(*p));
       if (pc.NextKey() == 0) pc.NextKey();
       if (key.character == 27) break;
     }
-    pc.text().Write("\r\n");
+    pc.TextAfterOutput().Write("\r\n");
   } else if (scene == "switch") {
     DrawTextScreen(pc);
     pc.NextKey();
@@ -249,7 +249,7 @@ void Program(pc::Pc& pc) {
     no_cursor.ax = 0x0100;
     no_cursor.cx = 0x2000;
     pc.Int10(no_cursor);
-    auto cells = pc.vga().text_memory();
+    auto cells = pc.VgaAfterOutput().text_memory();
     for (std::size_t i = 1; i < 4000; i += 2) cells[i] &= 0x7F;
     MeasureIdle(pc, "still text screen");
     ShowGraphics(pc);

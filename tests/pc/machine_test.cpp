@@ -27,14 +27,14 @@ using qor_test::ScreenHash;
 TEST(Machine, PowersOnAtTheDosPrompt) {
   RecordingHost host;
   Pc pc(host, "qorview");
-  auto text = pc.vga().visible_text();
+  auto text = pc.ViewAfterOutput().vga().visible_text();
   std::string row1;
   for (int c = 0; c < 11; ++c) row1 += static_cast<char>(text[c * 2]);
   EXPECT_EQ(row1, "C:\\>qorview");
   EXPECT_EQ(text[1], 0x07);
-  EXPECT_EQ(pc.vga().bios().cursor_row(), 1);
-  EXPECT_EQ(pc.vga().bios().cursor_column(), 0);
-  EXPECT_FALSE(pc.vga().is_graphics_mode());
+  EXPECT_EQ(pc.ViewAfterOutput().vga().bios().cursor_row(), 1);
+  EXPECT_EQ(pc.ViewAfterOutput().vga().bios().cursor_column(), 0);
+  EXPECT_FALSE(pc.ViewAfterOutput().vga().is_graphics_mode());
 }
 
 TEST(Machine, ExtendedKeysReadAsZeroThenTheirScanCode) {
@@ -59,9 +59,9 @@ TEST(Machine, CtrlBreakAtAKeyReadWritesCaretCAndEndsWith255) {
   EXPECT_EQ(pc.NextKey(), 'a');
   EXPECT_EQ(ExitCodeOf([&] { pc.NextKey(); }), 255);
   EXPECT_EQ(host.console_lines, (std::vector<std::string>{"^C"}));
-  EXPECT_FALSE(pc.keyboard().has_key());  // the queue was emptied
+  EXPECT_FALSE(pc.ViewAfterOutput().keyboard().has_key());  // the queue was emptied
   // In text mode the line is on the screen too, where the cursor was.
-  auto text = pc.vga().visible_text();
+  auto text = pc.ViewAfterOutput().vga().visible_text();
   EXPECT_EQ(text[160], '^');
   EXPECT_EQ(text[162], 'C');
 }
@@ -98,7 +98,8 @@ TEST(Machine, DosOutputCheckActsOnCtrlBreakAndNeverEndsAScript) {
     RecordingHost host("k");
     Pc pc(host, "t");
     for (int i = 0; i < 200; ++i) pc.DosPutChar('x');
-    EXPECT_EQ(pc.keyboard().Peek(), (KeyStroke{'k', 0x25}));  // an ordinary key stays queued
+    EXPECT_EQ(pc.ViewAfterOutput().keyboard().Peek(),
+              (KeyStroke{'k', 0x25}));  // an ordinary key stays queued
   }
 }
 
@@ -114,7 +115,8 @@ TEST(Machine, DosOutputReachesEveryKeyboardCheckAsByteByByte) {
     std::size_t InertPeeksAhead() const override { return period - 1 - peeks % period; }
     void SupplyKey(KeyDemand demand) override {
       if (demand == KeyDemand::kPeek && ++peeks % period != 0) return;
-      if (demand == KeyDemand::kPeek) seen.push_back({calls, ScreenHash(pc->vga())});
+      if (demand == KeyDemand::kPeek)
+        seen.push_back({calls, ScreenHash(pc->ViewAfterOutput().vga())});
       RecordingHost::SupplyKey(demand);
     }
     std::size_t period;
@@ -137,7 +139,7 @@ TEST(Machine, DosOutputReachesEveryKeyboardCheckAsByteByByte) {
       CheckingHost host(keys, period);
       Pc pc(host, "t");
       host.pc = &pc;
-      Vga alone = pc.vga();
+      Vga alone = pc.ViewAfterOutput().vga();
       DosConsole road(alone);
       int call = 0;
       std::vector<std::pair<int, std::size_t>> every;
@@ -161,7 +163,7 @@ TEST(Machine, DosOutputReachesEveryKeyboardCheckAsByteByByte) {
         EXPECT_EQ(exit_code, -1);
         EXPECT_EQ(host.seen, want);
         EXPECT_EQ(host.peeks, every.size());
-        EXPECT_EQ(ScreenHash(pc.vga()), ScreenHash(alone));
+        EXPECT_EQ(ScreenHash(pc.ViewAfterOutput().vga()), ScreenHash(alone));
       } else {
         // The first look that acts finds the Ctrl-Break: nothing after the byte it comes before
         // is sent.
@@ -221,9 +223,9 @@ TEST(Machine, KeysPressedWithInterruptsDisabledArriveWhenTheyAreEnabled) {
   Pc pc(host, "t");
   pc.DisableInterrupts();
   pc.DeliverKey({'z', 0x2C});
-  EXPECT_FALSE(pc.keyboard().has_key());
+  EXPECT_FALSE(pc.ViewAfterOutput().keyboard().has_key());
   pc.EnableInterrupts();
-  EXPECT_EQ(pc.keyboard().Peek(), (KeyStroke{'z', 0x2C}));
+  EXPECT_EQ(pc.ViewAfterOutput().keyboard().Peek(), (KeyStroke{'z', 0x2C}));
 }
 
 }  // namespace

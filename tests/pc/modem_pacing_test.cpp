@@ -30,8 +30,8 @@ class FrameWatchingHost : public qor_test::RecordingHost {
     RecordingHost::IdleUntil(deadline_us);
   }
   std::size_t Drawn() const {
-    std::size_t n = pc_->history().rows() * 80;
-    auto text = pc_->vga().visible_text();
+    std::size_t n = pc_->ViewAfterOutput().history().rows() * 80;
+    auto text = pc_->ViewAfterOutput().vga().visible_text();
     for (std::size_t i = 0; i < text.size(); i += 2) n += text[i] == 'x';
     return n;
   }
@@ -52,7 +52,7 @@ TEST(ModemPacing, EachCharacterLandsAtItsOwnTimeAndEveryFrameShowsThoseThatHave)
     PcSettings settings;
     settings.baud = baud;
     Pc pc(host, "t", Pc::kDefaultHeapBytes, settings);
-    pc.vga().SetMode(3);
+    pc.VgaAfterOutput().SetMode(3);
     const std::uint64_t start = host.now_us();
     constexpr std::size_t kCharacters = 10'000;
     host.watching = true;

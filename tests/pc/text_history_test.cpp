@@ -17,7 +17,7 @@ namespace {
 
 // Fills row r (from 0) of the shown screen with the letter 'a' + r in attribute r.
 void NumberRows(Pc& pc) {
-  auto text = pc.vga().visible_text();
+  auto text = pc.VgaAfterOutput().visible_text();
   for (std::size_t i = 0; i < text.size(); i += 2) {
     std::size_t row = i / 160;
     text[i] = static_cast<std::uint8_t>('a' + row % 26);
@@ -42,8 +42,8 @@ void Put(Pc& pc, std::string_view bytes) {
 // The first character of every kept row, oldest first.
 std::string KeptLetters(Pc& pc) {
   std::string s;
-  for (std::size_t i = 0; i < pc.history().rows(); ++i)
-    s += static_cast<char>(pc.history().Row(i)[0]);
+  for (std::size_t i = 0; i < pc.ViewAfterOutput().history().rows(); ++i)
+    s += static_cast<char>(pc.ViewAfterOutput().history().Row(i)[0]);
   return s;
 }
 
@@ -76,8 +76,8 @@ TEST(TextHistory, KeepsWhatLeavesTheTopAndStartsAnewOnAWholeScreenClear) {
        "a"},
       {"run-time library text output",
        [](Pc& pc) {
-         pc.text().MoveCursor(1, 25);
-         pc.text().Write("\n\n");
+         pc.TextAfterOutput().MoveCursor(1, 25);
+         pc.TextAfterOutput().Write("\n\n");
        },
        "ab"},
       {"BIOS scroll of the whole screen by two",
@@ -106,21 +106,21 @@ TEST(TextHistory, KeepsWhatLeavesTheTopAndStartsAnewOnAWholeScreenClear) {
     NumberRows(pc);
     Bios(pc, 0x0601, 0x0700, 0, 0x184F);
     ASSERT_EQ(KeptLetters(pc), "a");
-    std::uint64_t clears = pc.history().clears();
+    std::uint64_t clears = pc.ViewAfterOutput().history().clears();
     // Rows renumbered from 'k' so that what the action keeps is told from what was kept.
-    auto text = pc.vga().visible_text();
+    auto text = pc.VgaAfterOutput().visible_text();
     for (std::size_t i = 0; i < text.size(); i += 2)
       text[i] = static_cast<std::uint8_t>('k' + (i / 160) % 16);
     c.act(pc);
     if (c.kept == "-") {
-      EXPECT_EQ(pc.history().rows(), 0u);
-      EXPECT_EQ(pc.history().clears(), clears + 1);
+      EXPECT_EQ(pc.ViewAfterOutput().history().rows(), 0u);
+      EXPECT_EQ(pc.ViewAfterOutput().history().clears(), clears + 1);
       continue;
     }
     std::string expected = "a";
     for (char k : c.kept) expected += static_cast<char>(k - 'a' + 'k');
     EXPECT_EQ(KeptLetters(pc), expected);
-    EXPECT_EQ(pc.history().clears(), clears);
+    EXPECT_EQ(pc.ViewAfterOutput().history().clears(), clears);
   }
 }
 

@@ -39,11 +39,12 @@ class WatchingHost : public qor_test::RecordingHost {
   std::vector<Event> events;
 
   void Trace(std::string_view event) override {
-    if (event == "dac") events.push_back({Event::kDac, {}, pc_->vga().dac().entries()});
+    if (event == "dac")
+      events.push_back({Event::kDac, {}, pc_->ViewAfterOutput().vga().dac().entries()});
     qor_test::RecordingHost::Trace(event);
   }
   void Snapshot(pc::SnapshotReason reason) override {
-    auto screen = pc_->vga().frame_buffer();
+    auto screen = pc_->ViewAfterOutput().vga().frame_buffer();
     if (reason == pc::SnapshotReason::kKeyRead || reason == pc::SnapshotReason::kWait) {
       events.push_back({reason == pc::SnapshotReason::kWait ? Event::kWait : Event::kKeyRead,
                         Frame(screen.begin(), screen.begin() + 64000),
@@ -254,7 +255,7 @@ TEST_F(Pages, LabelsAnswersHeadingsAndFadeOutsAsTheTablesSay) {
         if (SameColours(events[k].dac, black)) reached = kToBlack;
       }
       if (!reached) {
-        const Colours& now = pc_->vga().dac().entries();
+        const Colours& now = pc_->ViewAfterOutput().vga().dac().entries();
         if (SameColours(now, masked)) reached = kToMasked;
         if (SameColours(now, black)) reached = kToBlack;
       }
@@ -305,7 +306,7 @@ TEST_F(Pages, NotesStopAtTheFirstBlankLine) {
   EXPECT_TRUE(ink(31));   // note 2 at y = 30
   EXPECT_FALSE(ink(41));  // the blank third line
   EXPECT_TRUE(ink(161));  // the hint at y = 160
-  EXPECT_TRUE(SameColours(pc_->vga().dac().entries(), ToColours(FullPalette)));
+  EXPECT_TRUE(SameColours(pc_->ViewAfterOutput().vga().dac().entries(), ToColours(FullPalette)));
 }
 
 TEST_F(Pages, SevenNoteLinesEndThePage) {

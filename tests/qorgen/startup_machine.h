@@ -37,7 +37,7 @@ class QorgenMachine : public testing::Test {
   // The DAC as 768 bytes.
   Palette Dac() {
     Palette p{};
-    const auto& entries = pc_.vga().dac().entries();
+    const auto& entries = pc_.ViewAfterOutput().vga().dac().entries();
     for (int i = 0; i < 256; ++i) {
       p[3 * i] = entries[i].red;
       p[3 * i + 1] = entries[i].green;
@@ -52,7 +52,7 @@ class QorgenMachine : public testing::Test {
     host_.Forget();
   }
 
-  std::span<std::uint8_t, 65536> Frame() { return pc_.vga().frame_buffer(); }
+  std::span<std::uint8_t, 65536> Frame() { return pc_.VgaAfterOutput().frame_buffer(); }
 
   RecordingHost host_;
   pc::Pc pc_;

@@ -42,8 +42,8 @@ class LookingHost : public qor_test::RecordingHost {
       return;
     }
     if (reads_ == 0) return;  // the catalogue's reading
-    if (!first_screen) first_screen = pc_->vga();
-    looks.push_back(ScreenHash(pc_->vga()));
+    if (!first_screen) first_screen = pc_->ViewAfterOutput().vga();
+    looks.push_back(ScreenHash(pc_->ViewAfterOutput().vga()));
     if (static_cast<int>(looks.size()) == break_at_) pc_->DeliverCtrlBreak();
   }
 
@@ -147,7 +147,7 @@ TEST(DisplayKeyboard, EveryLookComesAtItsByteAndACtrlBreakThereEndsTheDisplay) {
     screen.set_history(nullptr);
     ByteByByte(screen, text, break_at);
     for (char c : std::string_view("^C\r\n")) screen.Teletype(static_cast<std::uint8_t>(c));
-    EXPECT_EQ(ScreenHash(machine.vga()), ScreenHash(screen));
+    EXPECT_EQ(ScreenHash(machine.ViewAfterOutput().vga()), ScreenHash(screen));
   }
 }
 
