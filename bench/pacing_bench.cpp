@@ -23,9 +23,9 @@ namespace {
 constexpr std::size_t kCharacters = 10'000;
 
 // The characters drawn on the screen so far, those scrolled off included.
-std::size_t Drawn(pc::Pc& pc) {
-  std::size_t n = pc.ViewAfterOutput().history().rows() * 80;
-  auto text = pc.VgaAfterOutput().visible_text();
+std::size_t Drawn(pc::Pc& machine) {
+  std::size_t n = machine.ViewAfterOutput().history().rows() * 80;
+  auto text = machine.VgaAfterOutput().visible_text();
   for (std::size_t i = 0; i < text.size(); i += 2) n += text[i] == 'x';
   return n;
 }
@@ -79,16 +79,16 @@ template <class Host>
 double Display(Host& host, std::uint32_t baud) {
   pc::PcSettings settings;
   settings.baud = baud;
-  pc::Pc pc(host, "bench", pc::Pc::kDefaultHeapBytes, settings);
-  pc.VgaAfterOutput().SetMode(3);
+  pc::Pc machine(host, "bench", pc::Pc::kDefaultHeapBytes, settings);
+  machine.VgaAfterOutput().SetMode(3);
   host.watching = true;
   const auto start = std::chrono::steady_clock::now();
   const std::uint64_t start_us = host.now_us();
-  for (std::size_t i = 0; i < kCharacters; ++i) pc.DosPutChar('x');
-  pc.SendPendingOutput();
+  for (std::size_t i = 0; i < kCharacters; ++i) machine.DosPutChar('x');
+  machine.SendPendingOutput();
   const auto end = std::chrono::steady_clock::now();
   host.watching = false;
-  if (Drawn(pc) != kCharacters) std::printf("  (only %zu characters drawn)\n", Drawn(pc));
+  if (Drawn(machine) != kCharacters) std::printf("  (only %zu characters drawn)\n", Drawn(machine));
   if constexpr (std::is_same_v<Host, FrameHeadlessHost>) {
     return static_cast<double>(host.now_us() - start_us) / 1e6;
   } else {

@@ -10,11 +10,11 @@
 
 namespace {
 
-void Demo(pc::Pc& pc) {
+void Demo(pc::Pc& machine) {
   for (char c : std::string_view("terminal demo: t throws, Esc ends\r\n"))
-    pc.DosPutChar(static_cast<std::uint8_t>(c));
+    machine.DosPutChar(static_cast<std::uint8_t>(c));
   for (;;) {
-    const std::uint8_t key = pc.NextKey();
+    const std::uint8_t key = machine.NextKey();
     if (key == 't') throw std::runtime_error("a fault in the program");
     if (key == 27) return;
   }

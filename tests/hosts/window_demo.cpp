@@ -36,54 +36,54 @@ using Palette = std::array<std::array<std::uint8_t, 3>, 256>;
 
 std::string_view scene = "tour";
 
-Palette ReadDac(pc::Pc& pc) {
+Palette ReadDac(pc::Pc& machine) {
   Palette p{};
-  pc.Out(0x3C7, 0);
+  machine.Out(0x3C7, 0);
   for (auto& entry : p) {
-    for (auto& c : entry) c = pc.In(0x3C9);
+    for (auto& c : entry) c = machine.In(0x3C9);
   }
   return p;
 }
 
-void WriteDac(pc::Pc& pc, const Palette& p) {
-  pc.Out(0x3C8, 0);
+void WriteDac(pc::Pc& machine, const Palette& p) {
+  machine.Out(0x3C8, 0);
   for (const auto& entry : p) {
-    for (auto c : entry) pc.Out(0x3C9, c);
+    for (auto c : entry) machine.Out(0x3C9, c);
   }
 }
 
-void WaitRetrace(pc::Pc& pc) {
-  while ((pc.In(0x3DA) & 0x08) != 0) {
+void WaitRetrace(pc::Pc& machine) {
+  while ((machine.In(0x3DA) & 0x08) != 0) {
   }
-  while ((pc.In(0x3DA) & 0x08) == 0) {
+  while ((machine.In(0x3DA) & 0x08) == 0) {
   }
 }
 
 // Fades from `from` to `to` in 63 steps, each after a retrace or a wait of `step_ms`.
-void Fade(pc::Pc& pc, const Palette& from, const Palette& to, int step_ms) {
+void Fade(pc::Pc& machine, const Palette& from, const Palette& to, int step_ms) {
   for (int step = 1; step <= 63; ++step) {
     Palette p{};
     for (int i = 0; i < 256; ++i) {
       for (int c = 0; c < 3; ++c)
         p[i][c] = static_cast<std::uint8_t>((from[i][c] * (63 - step) + to[i][c] * step) / 63);
     }
-    WriteDac(pc, p);
+    WriteDac(machine, p);
     if (step_ms == 0) {
-      WaitRetrace(pc);
+      WaitRetrace(machine);
     } else {
-      pc.WaitMs(static_cast<std::uint32_t>(step_ms));
+      machine.WaitMs(static_cast<std::uint32_t>(step_ms));
     }
   }
 }
 
-void SetMode(pc::Pc& pc, std::uint8_t mode) {
+void SetMode(pc::Pc& machine, std::uint8_t mode) {
   pc::Registers r;
   r.ax = mode;
-  pc.Int10(r);
+  machine.Int10(r);
 }
 
-void DrawTextScreen(pc::Pc& pc) {
-  pc::TextWriter& text = pc.TextAfterOutput();
+void DrawTextScreen(pc::Pc& machine) {
+  pc::TextWriter& text = machine.TextAfterOutput();
   text.attribute = 0x1F;
   text.ClearWindow();
   text.attribute = 0x1E;
@@ -129,8 +129,8 @@ Palette GraphicsPalette() {
   return p;
 }
 
-void DrawGraphics(pc::Pc& pc) {
-  auto fb = pc.VgaAfterOutput().frame_buffer();
+void DrawGraphics(pc::Pc& machine) {
+  auto fb = machine.VgaAfterOutput().frame_buffer();
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
       std::uint8_t c = static_cast<std::uint8_t>(64 + y / 4);
@@ -146,16 +146,16 @@ void DrawGraphics(pc::Pc& pc) {
 }
 
 // Mode 0x13 with a black DAC, the picture drawn, faded in at the retrace.
-void ShowGraphics(pc::Pc& pc) {
-  SetMode(pc, 0x13);
+void ShowGraphics(pc::Pc& machine) {
+  SetMode(machine, 0x13);
   Palette black{};
-  WriteDac(pc, black);
-  DrawGraphics(pc);
-  Fade(pc, black, GraphicsPalette(), 0);
+  WriteDac(machine, black);
+  DrawGraphics(machine);
+  Fade(machine, black, GraphicsPalette(), 0);
 }
 
-void WaitForEsc(pc::Pc& pc) {
-  while (pc.NextKey() != 27) {
+void WaitForEsc(pc::Pc& machine) {
+  while (machine.NextKey() != 27) {
   }
 }
 
@@ -167,99 +167,99 @@ double CpuMs() {
 }
 
 // Processor time over a 2000 ms wait and over 2000 ms of key tests, on standard error.
-void MeasureIdle(pc::Pc& pc, const char* what) {
+void MeasureIdle(pc::Pc& machine, const char* what) {
   double before = CpuMs();
-  std::uint64_t t0 = pc.now_us();
-  pc.WaitMs(2000);
+  std::uint64_t t0 = machine.now_us();
+  machine.WaitMs(2000);
   const double wait_ms = CpuMs() - before;
-  const std::uint64_t t1 = pc.now_us();
+  const std::uint64_t t1 = machine.now_us();
   before = CpuMs();
   long tests = 0;
-  while (pc.now_us() - t1 < 2'000'000 && !pc.KeyWaiting()) ++tests;
+  while (machine.now_us() - t1 < 2'000'000 && !machine.KeyWaiting()) ++tests;
   const double test_ms = CpuMs() - before;
   std::fprintf(stderr, "%s: wait 2000 ms: %.1f ms of processor time over %.1f ms; ", what, wait_ms,
                static_cast<double>(t1 - t0) / 1000.0);
   std::fprintf(stderr, "key tests for 2000 ms: %.1f ms, %ld tests\n", test_ms, tests);
 }
 
-void Program(pc::Pc& pc) {
+void Program(pc::Pc& machine) {
   const Palette black{};
   if (scene == "tour" || scene == "text-fade") {
-    DrawTextScreen(pc);
-    pc.WaitMs(1000);
-    const Palette start = ReadDac(pc);
-    Fade(pc, start, black, scene == "tour" ? 0 : 100);
+    DrawTextScreen(machine);
+    machine.WaitMs(1000);
+    const Palette start = ReadDac(machine);
+    Fade(machine, start, black, scene == "tour" ? 0 : 100);
     if (scene == "text-fade") {
-      pc.WaitMs(2000);
+      machine.WaitMs(2000);
       return;
     }
-    ShowGraphics(pc);
-    pc.WaitMs(2000);
-    Fade(pc, GraphicsPalette(), black, 0);
-    SetMode(pc, 0x03);
-    WriteDac(pc, black);
-    DrawTextScreen(pc);
-    Fade(pc, black, start, 0);
-    pc.TextAfterOutput().Write("done\r\n");
+    ShowGraphics(machine);
+    machine.WaitMs(2000);
+    Fade(machine, GraphicsPalette(), black, 0);
+    SetMode(machine, 0x03);
+    WriteDac(machine, black);
+    DrawTextScreen(machine);
+    Fade(machine, black, start, 0);
+    machine.TextAfterOutput().Write("done\r\n");
   } else if (scene == "graphics-fade") {
-    ShowGraphics(pc);
-    Fade(pc, GraphicsPalette(), black, 100);
+    ShowGraphics(machine);
+    Fade(machine, GraphicsPalette(), black, 100);
   } else if (scene == "wait") {
-    DrawTextScreen(pc);
-    pc.WaitMs(10000);
+    DrawTextScreen(machine);
+    machine.WaitMs(10000);
   } else if (scene == "key-read") {
-    DrawTextScreen(pc);
-    pc.NextKey();
+    DrawTextScreen(machine);
+    machine.NextKey();
   } else if (scene == "key-test") {
-    DrawTextScreen(pc);
-    while (!pc.KeyWaiting()) {
+    DrawTextScreen(machine);
+    while (!machine.KeyWaiting()) {
     }
   } else if (scene == "keys") {
-    pc.TextAfterOutput().Write("keys:");
+    machine.TextAfterOutput().Write("keys:");
     for (;;) {
-      while (!pc.KeyWaiting()) {
+      while (!machine.KeyWaiting()) {
       }
-      pc::KeyStroke key = *pc.ViewAfterOutput().keyboard().Peek();
+      pc::KeyStroke key = *machine.ViewAfterOutput().keyboard().Peek();
       char word[8];
       std::snprintf(word, sizeof word, " %02X:%02X", key.character, key.scan);
-      for (const char* p = word; *p != 0; ++p) pc.DosPutChar(static_cast<std::uint8_t>(*p));
-      if (pc.NextKey() == 0) pc.NextKey();
+      for (const char* p = word; *p != 0; ++p) machine.DosPutChar(static_cast<std::uint8_t>(*p));
+      if (machine.NextKey() == 0) machine.NextKey();
       if (key.character == 27) break;
     }
-    pc.TextAfterOutput().Write("\r\n");
+    machine.TextAfterOutput().Write("\r\n");
   } else if (scene == "switch") {
-    DrawTextScreen(pc);
-    pc.NextKey();
-    ShowGraphics(pc);
-    pc.NextKey();
-    SetMode(pc, 0x03);
-    DrawTextScreen(pc);
-    WaitForEsc(pc);
+    DrawTextScreen(machine);
+    machine.NextKey();
+    ShowGraphics(machine);
+    machine.NextKey();
+    SetMode(machine, 0x03);
+    DrawTextScreen(machine);
+    WaitForEsc(machine);
   } else if (scene == "file") {
-    DrawTextScreen(pc);
+    DrawTextScreen(machine);
     pc::DosError error;
-    pc::DosFile file = pc.CreateDosFile("MADE.TXT", error);
-    if (!file.Write("made\r\n", error) || !file.Close(error)) pc.End(1);
-    pc.NextKey();
+    pc::DosFile file = machine.CreateDosFile("MADE.TXT", error);
+    if (!file.Write("made\r\n", error) || !file.Close(error)) machine.End(1);
+    machine.NextKey();
   } else if (scene == "idle-cost") {
     // A still text screen (no cursor, nothing blinking), a still mode 0x13 picture, and the
     // text screen with its cursor and a word blinking.
-    DrawTextScreen(pc);
+    DrawTextScreen(machine);
     pc::Registers no_cursor;
     no_cursor.ax = 0x0100;
     no_cursor.cx = 0x2000;
-    pc.Int10(no_cursor);
-    auto cells = pc.VgaAfterOutput().text_memory();
+    machine.Int10(no_cursor);
+    auto cells = machine.VgaAfterOutput().text_memory();
     for (std::size_t i = 1; i < 4000; i += 2) cells[i] &= 0x7F;
-    MeasureIdle(pc, "still text screen");
-    ShowGraphics(pc);
-    MeasureIdle(pc, "still mode 0x13 picture");
-    SetMode(pc, 0x03);
-    DrawTextScreen(pc);
-    MeasureIdle(pc, "text screen, cursor and a word blinking");
+    MeasureIdle(machine, "still text screen");
+    ShowGraphics(machine);
+    MeasureIdle(machine, "still mode 0x13 picture");
+    SetMode(machine, 0x03);
+    DrawTextScreen(machine);
+    MeasureIdle(machine, "text screen, cursor and a word blinking");
   } else {
     std::fprintf(stderr, "unknown scene '%.*s'\n", static_cast<int>(scene.size()), scene.data());
-    pc.End(2);
+    machine.End(2);
   }
 }
 

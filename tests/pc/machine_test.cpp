@@ -26,79 +26,79 @@ using qor_test::ScreenHash;
 
 TEST(Machine, PowersOnAtTheDosPrompt) {
   RecordingHost host;
-  Pc pc(host, "qorview");
-  auto text = pc.ViewAfterOutput().vga().visible_text();
+  Pc machine(host, "qorview");
+  auto text = machine.ViewAfterOutput().vga().visible_text();
   std::string row1;
   for (int c = 0; c < 11; ++c) row1 += static_cast<char>(text[c * 2]);
   EXPECT_EQ(row1, "C:\\>qorview");
   EXPECT_EQ(text[1], 0x07);
-  EXPECT_EQ(pc.ViewAfterOutput().vga().bios().cursor_row(), 1);
-  EXPECT_EQ(pc.ViewAfterOutput().vga().bios().cursor_column(), 0);
-  EXPECT_FALSE(pc.ViewAfterOutput().vga().is_graphics_mode());
+  EXPECT_EQ(machine.ViewAfterOutput().vga().bios().cursor_row(), 1);
+  EXPECT_EQ(machine.ViewAfterOutput().vga().bios().cursor_column(), 0);
+  EXPECT_FALSE(machine.ViewAfterOutput().vga().is_graphics_mode());
 }
 
 TEST(Machine, ExtendedKeysReadAsZeroThenTheirScanCode) {
   RecordingHost host("a{Up}{Enter}");
-  Pc pc(host, "t");
+  Pc machine(host, "t");
   std::vector<int> codes;
-  for (int i = 0; i < 4; ++i) codes.push_back(pc.NextKey());
+  for (int i = 0; i < 4; ++i) codes.push_back(machine.NextKey());
   EXPECT_EQ(codes, (std::vector<int>{'a', 0, 72, 13}));
   EXPECT_EQ(host.events, (std::vector<std::string>{"key 97", "key 0", "key 72", "key 13"}));
 }
 
 TEST(Machine, ReadingPastTheScriptEndsWith254) {
   RecordingHost host("x");
-  Pc pc(host, "t");
-  EXPECT_EQ(pc.NextKey(), 'x');
-  EXPECT_EQ(ExitCodeOf([&] { pc.NextKey(); }), 254);
+  Pc machine(host, "t");
+  EXPECT_EQ(machine.NextKey(), 'x');
+  EXPECT_EQ(ExitCodeOf([&] { machine.NextKey(); }), 254);
 }
 
 TEST(Machine, CtrlBreakAtAKeyReadWritesCaretCAndEndsWith255) {
   RecordingHost host("a{CtrlBreak}b");
-  Pc pc(host, "t");
-  EXPECT_EQ(pc.NextKey(), 'a');
-  EXPECT_EQ(ExitCodeOf([&] { pc.NextKey(); }), 255);
+  Pc machine(host, "t");
+  EXPECT_EQ(machine.NextKey(), 'a');
+  EXPECT_EQ(ExitCodeOf([&] { machine.NextKey(); }), 255);
   EXPECT_EQ(host.console_lines, (std::vector<std::string>{"^C"}));
-  EXPECT_FALSE(pc.ViewAfterOutput().keyboard().has_key());  // the queue was emptied
+  EXPECT_FALSE(machine.ViewAfterOutput().keyboard().has_key());  // the queue was emptied
   // In text mode the line is on the screen too, where the cursor was.
-  auto text = pc.ViewAfterOutput().vga().visible_text();
+  auto text = machine.ViewAfterOutput().vga().visible_text();
   EXPECT_EQ(text[160], '^');
   EXPECT_EQ(text[162], 'C');
 }
 
 TEST(Machine, AKeyTestLeavesTheKeyQueuedAndFindsCtrlBreak) {
   RecordingHost host("q{CtrlBreak}");
-  Pc pc(host, "t");
-  EXPECT_TRUE(pc.KeyWaiting());
-  EXPECT_TRUE(pc.KeyWaiting());
-  EXPECT_EQ(pc.NextKey(), 'q');
-  EXPECT_TRUE(pc.KeyWaiting());  // the zero word of Ctrl-Break
-  EXPECT_EQ(ExitCodeOf([&] { pc.NextKey(); }), 255);
+  Pc machine(host, "t");
+  EXPECT_TRUE(machine.KeyWaiting());
+  EXPECT_TRUE(machine.KeyWaiting());
+  EXPECT_EQ(machine.NextKey(), 'q');
+  EXPECT_TRUE(machine.KeyWaiting());  // the zero word of Ctrl-Break
+  EXPECT_EQ(ExitCodeOf([&] { machine.NextKey(); }), 255);
 }
 
 TEST(Machine, DosOutputCheckActsOnCtrlBreakAndNeverEndsAScript) {
   {
     RecordingHost host;
-    Pc pc(host, "t");
+    Pc machine(host, "t");
     for (int i = 0; i < 1000; ++i)
-      pc.DosPutChar('x');  // nothing left in the script: output goes on
+      machine.DosPutChar('x');  // nothing left in the script: output goes on
     SUCCEED();
   }
   {
     RecordingHost host("{CtrlBreak}");
-    Pc pc(host, "t");
+    Pc machine(host, "t");
     int sent = 0;
     EXPECT_EQ(ExitCodeOf([&] {
-                for (;; ++sent) pc.DosPutChar('x');
+                for (;; ++sent) machine.DosPutChar('x');
               }),
               255);
     EXPECT_LE(sent, 64);  // DOS looks at the keyboard every 64 bytes
   }
   {
     RecordingHost host("k");
-    Pc pc(host, "t");
-    for (int i = 0; i < 200; ++i) pc.DosPutChar('x');
-    EXPECT_EQ(pc.ViewAfterOutput().keyboard().Peek(),
+    Pc machine(host, "t");
+    for (int i = 0; i < 200; ++i) machine.DosPutChar('x');
+    EXPECT_EQ(machine.ViewAfterOutput().keyboard().Peek(),
               (KeyStroke{'k', 0x25}));  // an ordinary key stays queued
   }
 }
@@ -116,11 +116,11 @@ TEST(Machine, DosOutputReachesEveryKeyboardCheckAsByteByByte) {
     void SupplyKey(KeyDemand demand) override {
       if (demand == KeyDemand::kPeek && ++peeks % period != 0) return;
       if (demand == KeyDemand::kPeek)
-        seen.push_back({calls, ScreenHash(pc->ViewAfterOutput().vga())});
+        seen.push_back({calls, ScreenHash(machine->ViewAfterOutput().vga())});
       RecordingHost::SupplyKey(demand);
     }
     std::size_t period;
-    Pc* pc = nullptr;
+    Pc* machine = nullptr;
     std::size_t peeks = 0;
     int calls = 0;  // DosPutChar calls so far, the one running included
     std::vector<std::pair<int, std::size_t>> seen;
@@ -137,9 +137,9 @@ TEST(Machine, DosOutputReachesEveryKeyboardCheckAsByteByByte) {
       SCOPED_TRACE(std::string(keys) + " one look in " + std::to_string(period) + " acts");
       // Byte by byte: the road alone, on a copy of the machine's screen.
       CheckingHost host(keys, period);
-      Pc pc(host, "t");
-      host.pc = &pc;
-      Vga alone = pc.ViewAfterOutput().vga();
+      Pc machine(host, "t");
+      host.machine = &machine;
+      Vga alone = machine.ViewAfterOutput().vga();
       DosConsole road(alone);
       int call = 0;
       std::vector<std::pair<int, std::size_t>> every;
@@ -155,15 +155,15 @@ TEST(Machine, DosOutputReachesEveryKeyboardCheckAsByteByByte) {
       int exit_code = ExitCodeOf([&] {
         for (char c : text) {
           ++host.calls;
-          pc.DosPutChar(static_cast<std::uint8_t>(c));
+          machine.DosPutChar(static_cast<std::uint8_t>(c));
         }
-        pc.SendPendingOutput();
+        machine.SendPendingOutput();
       });
       if (*keys == '\0' || want.empty()) {
         EXPECT_EQ(exit_code, -1);
         EXPECT_EQ(host.seen, want);
         EXPECT_EQ(host.peeks, every.size());
-        EXPECT_EQ(ScreenHash(pc.ViewAfterOutput().vga()), ScreenHash(alone));
+        EXPECT_EQ(ScreenHash(machine.ViewAfterOutput().vga()), ScreenHash(alone));
       } else {
         // The first look that acts finds the Ctrl-Break: nothing after the byte it comes before
         // is sent.
@@ -179,26 +179,26 @@ TEST(Machine, DosOutputReachesEveryKeyboardCheckAsByteByByte) {
 
 TEST(Machine, WaitsAdvanceTheVirtualClockAndAreTraced) {
   RecordingHost host;
-  Pc pc(host, "t");
-  pc.WaitMs(200);
-  pc.WaitMs(1);
-  EXPECT_EQ(pc.now_us(), 201'000u);
+  Pc machine(host, "t");
+  machine.WaitMs(200);
+  machine.WaitMs(1);
+  EXPECT_EQ(machine.now_us(), 201'000u);
   EXPECT_EQ(host.events, (std::vector<std::string>{"wait 200", "wait 1"}));
 }
 
 TEST(Machine, HeapRefusesWhatItCannotSupply) {
   RecordingHost host;
-  Pc pc(host, "t", 100'000);
-  EXPECT_NE(pc.AllocateHeap(65'521), nullptr);
-  EXPECT_EQ(pc.AllocateHeap(65'521), nullptr);
-  EXPECT_NE(pc.AllocateHeap(34'479), nullptr);
-  EXPECT_EQ(pc.AllocateHeap(1), nullptr);
+  Pc machine(host, "t", 100'000);
+  EXPECT_NE(machine.AllocateHeap(65'521), nullptr);
+  EXPECT_EQ(machine.AllocateHeap(65'521), nullptr);
+  EXPECT_NE(machine.AllocateHeap(34'479), nullptr);
+  EXPECT_EQ(machine.AllocateHeap(1), nullptr);
 }
 
 TEST(Machine, RunTimeErrorReport) {
   RecordingHost host;
-  Pc pc(host, "t");
-  EXPECT_EQ(ExitCodeOf([&] { pc.RunTimeError(2, "cannot open 'X'"); }), 2);
+  Pc machine(host, "t");
+  EXPECT_EQ(ExitCodeOf([&] { machine.RunTimeError(2, "cannot open 'X'"); }), 2);
   ASSERT_EQ(host.console_lines.size(), 1u);
   const std::string& line = host.console_lines[0];
   // The console line is the report without its line end.
@@ -220,12 +220,12 @@ TEST(Machine, ErrorLocationsAreStableAndTellPlacesApart) {
 
 TEST(Machine, KeysPressedWithInterruptsDisabledArriveWhenTheyAreEnabled) {
   RecordingHost host;
-  Pc pc(host, "t");
-  pc.DisableInterrupts();
-  pc.DeliverKey({'z', 0x2C});
-  EXPECT_FALSE(pc.ViewAfterOutput().keyboard().has_key());
-  pc.EnableInterrupts();
-  EXPECT_EQ(pc.ViewAfterOutput().keyboard().Peek(), (KeyStroke{'z', 0x2C}));
+  Pc machine(host, "t");
+  machine.DisableInterrupts();
+  machine.DeliverKey({'z', 0x2C});
+  EXPECT_FALSE(machine.ViewAfterOutput().keyboard().has_key());
+  machine.EnableInterrupts();
+  EXPECT_EQ(machine.ViewAfterOutput().keyboard().Peek(), (KeyStroke{'z', 0x2C}));
 }
 
 }  // namespace
@@ -248,18 +248,18 @@ class OversleepingHost : public Host {
 
 TEST(Machine, ARunOfShortWaitsMakesUpForLateWakeUps) {
   OversleepingHost host;
-  Pc pc(host, "t");
+  Pc machine(host, "t");
   host.now_ = 500'000;
-  for (int i = 0; i < 5000; ++i) pc.WaitMs(1);
+  for (int i = 0; i < 5000; ++i) machine.WaitMs(1);
   std::uint64_t took = host.now_ - 500'000;
   EXPECT_GE(took, 5'000'000u);
   EXPECT_LE(took, 5'000'000u + 1200);  // the lateness of the last wake-up only
 
   // A key read ends the run: the next wait counts from the clock, not from an old deadline.
-  pc.NextKey();
+  machine.NextKey();
   host.now_ += 10'000;
   std::uint64_t before = host.now_;
-  pc.WaitMs(1);
+  machine.WaitMs(1);
   EXPECT_GE(host.now_, before + 1000);
 }
 

@@ -51,13 +51,13 @@ TEST(ModemPacing, EachCharacterLandsAtItsOwnTimeAndEveryFrameShowsThoseThatHave)
     FrameWatchingHost host;
     PcSettings settings;
     settings.baud = baud;
-    Pc pc(host, "t", Pc::kDefaultHeapBytes, settings);
-    pc.VgaAfterOutput().SetMode(3);
+    Pc machine(host, "t", Pc::kDefaultHeapBytes, settings);
+    machine.VgaAfterOutput().SetMode(3);
     const std::uint64_t start = host.now_us();
     constexpr std::size_t kCharacters = 10'000;
     host.watching = true;
-    for (std::size_t i = 0; i < kCharacters; ++i) pc.DosPutChar('x');
-    pc.SendPendingOutput();
+    for (std::size_t i = 0; i < kCharacters; ++i) machine.DosPutChar('x');
+    machine.SendPendingOutput();
     host.watching = false;
     EXPECT_EQ(host.now_us(), LandingUs(start, kCharacters - 1, baud));
     EXPECT_EQ(host.Drawn(), kCharacters);
@@ -82,52 +82,52 @@ TEST(ModemPacing, WaitsAddToTheLineAndAKeyReadStartsItAfresh) {
   FrameWatchingHost host("ab");
   PcSettings settings;
   settings.baud = 9600;  // 1041 2/3 microseconds a character
-  Pc pc(host, "t", Pc::kDefaultHeapBytes, settings);
+  Pc machine(host, "t", Pc::kDefaultHeapBytes, settings);
   const std::uint64_t t0 = host.now_us();
-  pc.DosPutChar('x');
-  pc.SendPendingOutput();
+  machine.DosPutChar('x');
+  machine.SendPendingOutput();
   EXPECT_EQ(host.now_us(), t0 + 1041);
-  pc.WaitMs(1);
-  pc.DosPutChar('x');
-  pc.DosPutChar('x');
-  pc.SendPendingOutput();
+  machine.WaitMs(1);
+  machine.DosPutChar('x');
+  machine.DosPutChar('x');
+  machine.SendPendingOutput();
   // The thirds of a microsecond are carried from byte to byte, the wait in between.
   EXPECT_EQ(host.now_us(), t0 + 1000 + 3 * 10'000'000 / 9600);
   host.IdleUntil(host.now_us() + 5'000'000);  // the program computes for five seconds
   const std::uint64_t t1 = host.now_us();
-  pc.DosPutChar('x');
-  pc.SendPendingOutput();
+  machine.DosPutChar('x');
+  machine.SendPendingOutput();
   EXPECT_EQ(host.now_us(), t1 + 1041) << "the line was free all that time";
-  EXPECT_EQ(pc.NextKey(), 'a');
+  EXPECT_EQ(machine.NextKey(), 'a');
   const std::uint64_t t2 = host.now_us();
-  pc.DosPutChar('x');
-  pc.SendPendingOutput();
+  machine.DosPutChar('x');
+  machine.SendPendingOutput();
   EXPECT_EQ(host.now_us(), t2 + 1041);
 }
 
 TEST(ModemPacing, TheHostsKeysChangeTheSpeedAndFinishADisplayUnpaced) {
   FrameWatchingHost host("a");
-  Pc pc(host, "t");
+  Pc machine(host, "t");
   const std::uint64_t t0 = host.now_us();
-  for (int i = 0; i < 100; ++i) pc.DosPutChar('x');
-  pc.SendPendingOutput();
+  for (int i = 0; i < 100; ++i) machine.DosPutChar('x');
+  machine.SendPendingOutput();
   EXPECT_EQ(host.now_us(), t0) << "unpaced unless asked";
-  pc.set_baud(NextBaudRate(pc.settings().baud));
-  EXPECT_EQ(pc.settings().baud, 300u);
-  pc.set_baud(NextBaudRate(NextBaudRate(pc.settings().baud)));
-  EXPECT_EQ(pc.settings().baud, 2400u);
-  for (int i = 0; i < 24; ++i) pc.DosPutChar('x');
-  pc.SendPendingOutput();
+  machine.set_baud(NextBaudRate(machine.settings().baud));
+  EXPECT_EQ(machine.settings().baud, 300u);
+  machine.set_baud(NextBaudRate(NextBaudRate(machine.settings().baud)));
+  EXPECT_EQ(machine.settings().baud, 2400u);
+  for (int i = 0; i < 24; ++i) machine.DosPutChar('x');
+  machine.SendPendingOutput();
   EXPECT_EQ(host.now_us(), t0 + 100'000);
-  pc.FinishDisplayAtFullSpeed();
-  for (int i = 0; i < 1000; ++i) pc.DosPutChar('x');
-  pc.SendPendingOutput();
+  machine.FinishDisplayAtFullSpeed();
+  for (int i = 0; i < 1000; ++i) machine.DosPutChar('x');
+  machine.SendPendingOutput();
   EXPECT_EQ(host.now_us(), t0 + 100'000) << "the rest of the display at once";
   EXPECT_EQ(host.Drawn(), 1124u);
-  EXPECT_EQ(pc.NextKey(), 'a');
+  EXPECT_EQ(machine.NextKey(), 'a');
   const std::uint64_t t1 = host.now_us();
-  for (int i = 0; i < 24; ++i) pc.DosPutChar('x');
-  pc.SendPendingOutput();
+  for (int i = 0; i < 24; ++i) machine.DosPutChar('x');
+  machine.SendPendingOutput();
   EXPECT_EQ(host.now_us(), t1 + 100'000) << "paced again from the next display";
 }
 

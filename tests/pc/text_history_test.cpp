@@ -16,8 +16,8 @@ namespace pc {
 namespace {
 
 // Fills row r (from 0) of the shown screen with the letter 'a' + r in attribute r.
-void NumberRows(Pc& pc) {
-  auto text = pc.VgaAfterOutput().visible_text();
+void NumberRows(Pc& machine) {
+  auto text = machine.VgaAfterOutput().visible_text();
   for (std::size_t i = 0; i < text.size(); i += 2) {
     std::size_t row = i / 160;
     text[i] = static_cast<std::uint8_t>('a' + row % 26);
@@ -25,25 +25,25 @@ void NumberRows(Pc& pc) {
   }
 }
 
-void Bios(Pc& pc, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
+void Bios(Pc& machine, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
           std::uint16_t dx = 0) {
   Registers r;
   r.ax = ax;
   r.bx = bx;
   r.cx = cx;
   r.dx = dx;
-  pc.Int10(r);
+  machine.Int10(r);
 }
 
-void Put(Pc& pc, std::string_view bytes) {
-  for (char c : bytes) pc.DosPutChar(static_cast<std::uint8_t>(c));
+void Put(Pc& machine, std::string_view bytes) {
+  for (char c : bytes) machine.DosPutChar(static_cast<std::uint8_t>(c));
 }
 
 // The first character of every kept row, oldest first.
-std::string KeptLetters(Pc& pc) {
+std::string KeptLetters(Pc& machine) {
   std::string s;
-  for (std::size_t i = 0; i < pc.ViewAfterOutput().history().rows(); ++i)
-    s += static_cast<char>(pc.ViewAfterOutput().history().Row(i)[0]);
+  for (std::size_t i = 0; i < machine.ViewAfterOutput().history().rows(); ++i)
+    s += static_cast<char>(machine.ViewAfterOutput().history().Row(i)[0]);
   return s;
 }
 
@@ -57,70 +57,70 @@ TEST(TextHistory, KeepsWhatLeavesTheTopAndStartsAnewOnAWholeScreenClear) {
   };
   const std::vector<Case> cases = {
       {"console line feeds on the last row",
-       [](Pc& pc) {
-         Bios(pc, 0x0200, 0, 0, 0x1800);  // row 25
-         Put(pc, "\n\n\n");
+       [](Pc& machine) {
+         Bios(machine, 0x0200, 0, 0, 0x1800);  // row 25
+         Put(machine, "\n\n\n");
        },
        "abc"},
       {"console wrap past column 80 of the last row",
-       [](Pc& pc) {
-         Bios(pc, 0x0200, 0, 0, 0x184F);
-         Put(pc, "xy");
+       [](Pc& machine) {
+         Bios(machine, 0x0200, 0, 0, 0x184F);
+         Put(machine, "xy");
        },
        "a"},
       {"BIOS teletype line feed",
-       [](Pc& pc) {
-         Bios(pc, 0x0200, 0, 0, 0x1800);
-         Bios(pc, 0x0E0A);
+       [](Pc& machine) {
+         Bios(machine, 0x0200, 0, 0, 0x1800);
+         Bios(machine, 0x0E0A);
        },
        "a"},
       {"run-time library text output",
-       [](Pc& pc) {
-         pc.TextAfterOutput().MoveCursor(1, 25);
-         pc.TextAfterOutput().Write("\n\n");
+       [](Pc& machine) {
+         machine.TextAfterOutput().MoveCursor(1, 25);
+         machine.TextAfterOutput().Write("\n\n");
        },
        "ab"},
       {"BIOS scroll of the whole screen by two",
-       [](Pc& pc) { Bios(pc, 0x0602, 0x0700, 0, 0x184F); }, "ab"},
+       [](Pc& machine) { Bios(machine, 0x0602, 0x0700, 0, 0x184F); }, "ab"},
       {"BIOS scroll of rows 2 to 25 keeps nothing",
-       [](Pc& pc) { Bios(pc, 0x0601, 0x0700, 0x0100, 0x184F); }, ""},
+       [](Pc& machine) { Bios(machine, 0x0601, 0x0700, 0x0100, 0x184F); }, ""},
       {"BIOS scroll short of the right edge keeps nothing",
-       [](Pc& pc) { Bios(pc, 0x0601, 0x0700, 0, 0x184E); }, ""},
+       [](Pc& machine) { Bios(machine, 0x0601, 0x0700, 0, 0x184E); }, ""},
       {"BIOS scroll of rows 1 to 24 keeps nothing",
-       [](Pc& pc) { Bios(pc, 0x0601, 0x0700, 0, 0x174F); }, ""},
-      {"BIOS blanking of the whole screen", [](Pc& pc) { Bios(pc, 0x0600, 0x0700, 0, 0x184F); },
-       "-"},
+       [](Pc& machine) { Bios(machine, 0x0601, 0x0700, 0, 0x174F); }, ""},
+      {"BIOS blanking of the whole screen",
+       [](Pc& machine) { Bios(machine, 0x0600, 0x0700, 0, 0x184F); }, "-"},
       {"BIOS blanking of part of the screen keeps the history",
-       [](Pc& pc) { Bios(pc, 0x0600, 0x0700, 0, 0x0A4F); }, ""},
-      {"console ESC[2J", [](Pc& pc) { Put(pc, "\x1b[2J"); }, "-"},
-      {"console ESC[K keeps the history", [](Pc& pc) { Put(pc, "\x1b[K"); }, ""},
-      {"a mode set", [](Pc& pc) { Bios(pc, 0x0003); }, "-"},
-      {"a mode set that keeps memory", [](Pc& pc) { Bios(pc, 0x0083); }, "-"},
-      {"the console's mode set ESC[=3h", [](Pc& pc) { Put(pc, "\x1b[=3h"); }, "-"},
+       [](Pc& machine) { Bios(machine, 0x0600, 0x0700, 0, 0x0A4F); }, ""},
+      {"console ESC[2J", [](Pc& machine) { Put(machine, "\x1b[2J"); }, "-"},
+      {"console ESC[K keeps the history", [](Pc& machine) { Put(machine, "\x1b[K"); }, ""},
+      {"a mode set", [](Pc& machine) { Bios(machine, 0x0003); }, "-"},
+      {"a mode set that keeps memory", [](Pc& machine) { Bios(machine, 0x0083); }, "-"},
+      {"the console's mode set ESC[=3h", [](Pc& machine) { Put(machine, "\x1b[=3h"); }, "-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HeadlessHost host({}, std::nullopt);
-    Pc pc(host, "t");
+    Pc machine(host, "t");
     // Something kept before, to see whether the action keeps it, adds to it or clears it.
-    NumberRows(pc);
-    Bios(pc, 0x0601, 0x0700, 0, 0x184F);
-    ASSERT_EQ(KeptLetters(pc), "a");
-    std::uint64_t clears = pc.ViewAfterOutput().history().clears();
+    NumberRows(machine);
+    Bios(machine, 0x0601, 0x0700, 0, 0x184F);
+    ASSERT_EQ(KeptLetters(machine), "a");
+    std::uint64_t clears = machine.ViewAfterOutput().history().clears();
     // Rows renumbered from 'k' so that what the action keeps is told from what was kept.
-    auto text = pc.VgaAfterOutput().visible_text();
+    auto text = machine.VgaAfterOutput().visible_text();
     for (std::size_t i = 0; i < text.size(); i += 2)
       text[i] = static_cast<std::uint8_t>('k' + (i / 160) % 16);
-    c.act(pc);
+    c.act(machine);
     if (c.kept == "-") {
-      EXPECT_EQ(pc.ViewAfterOutput().history().rows(), 0u);
-      EXPECT_EQ(pc.ViewAfterOutput().history().clears(), clears + 1);
+      EXPECT_EQ(machine.ViewAfterOutput().history().rows(), 0u);
+      EXPECT_EQ(machine.ViewAfterOutput().history().clears(), clears + 1);
       continue;
     }
     std::string expected = "a";
     for (char k : c.kept) expected += static_cast<char>(k - 'a' + 'k');
-    EXPECT_EQ(KeptLetters(pc), expected);
-    EXPECT_EQ(pc.ViewAfterOutput().history().clears(), clears);
+    EXPECT_EQ(KeptLetters(machine), expected);
+    EXPECT_EQ(machine.ViewAfterOutput().history().clears(), clears);
   }
 }
 

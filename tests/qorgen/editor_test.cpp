@@ -26,8 +26,8 @@ class Editor : public ::testing::Test {
     auto keys = pc::KeyScript::Check(script, error);
     ASSERT_TRUE(keys) << error.message;
     host_ = std::make_unique<pc::HeadlessHost>(std::move(*keys), std::nullopt);
-    pc_ = std::make_unique<pc::Pc>(*host_, "qorgen");
-    AttachServices(*pc_);
+    machine_ = std::make_unique<pc::Pc>(*host_, "qorgen");
+    AttachServices(*machine_);
     SetVideoMode(0x13);
     CaptureFont();
     BuildPunctuationGlyphs();
@@ -59,7 +59,7 @@ class Editor : public ::testing::Test {
   }
 
   std::unique_ptr<pc::HeadlessHost> host_;
-  std::unique_ptr<pc::Pc> pc_;
+  std::unique_ptr<pc::Pc> machine_;
 };
 
 TEST(KeyToGlyph, MapsKeysLikeTheTable) {

@@ -177,8 +177,8 @@ class Pages : public ::testing::Test {
   void Start(const std::string& script) {
     host_ = std::make_unique<WatchingHost>(script);
     ASSERT_FALSE(HasFailure()) << "the key script does not parse";
-    pc_ = std::make_unique<pc::Pc>(*host_, "qorgen");
-    AttachServices(*pc_);
+    machine_ = std::make_unique<pc::Pc>(*host_, "qorgen");
+    AttachServices(*machine_);
     SelectStatusPort();
     SetVideoMode(0x13);
     CaptureFont();
@@ -193,7 +193,7 @@ class Pages : public ::testing::Test {
   }
 
   std::unique_ptr<WatchingHost> host_;
-  std::unique_ptr<pc::Pc> pc_;
+  std::unique_ptr<pc::Pc> machine_;
 };
 
 TEST_F(Pages, LabelsAnswersHeadingsAndFadeOutsAsTheTablesSay) {
@@ -255,7 +255,7 @@ TEST_F(Pages, LabelsAnswersHeadingsAndFadeOutsAsTheTablesSay) {
         if (SameColours(events[k].dac, black)) reached = kToBlack;
       }
       if (!reached) {
-        const Colours& now = pc_->ViewAfterOutput().vga().dac().entries();
+        const Colours& now = machine_->ViewAfterOutput().vga().dac().entries();
         if (SameColours(now, masked)) reached = kToMasked;
         if (SameColours(now, black)) reached = kToBlack;
       }
@@ -306,7 +306,8 @@ TEST_F(Pages, NotesStopAtTheFirstBlankLine) {
   EXPECT_TRUE(ink(31));   // note 2 at y = 30
   EXPECT_FALSE(ink(41));  // the blank third line
   EXPECT_TRUE(ink(161));  // the hint at y = 160
-  EXPECT_TRUE(SameColours(pc_->ViewAfterOutput().vga().dac().entries(), ToColours(FullPalette)));
+  EXPECT_TRUE(
+      SameColours(machine_->ViewAfterOutput().vga().dac().entries(), ToColours(FullPalette)));
 }
 
 TEST_F(Pages, SevenNoteLinesEndThePage) {

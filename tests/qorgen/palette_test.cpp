@@ -83,7 +83,7 @@ TEST_F(PaletteTest, FadeWritesAtTheStartOfConsecutiveRetracesWithInterruptsOff) 
   }
   ASSERT_FALSE(host_.idled_with_interrupts_enabled.empty());
   for (bool enabled : host_.idled_with_interrupts_enabled) EXPECT_FALSE(enabled);
-  EXPECT_TRUE(pc_.are_interrupts_enabled());
+  EXPECT_TRUE(machine_.are_interrupts_enabled());
 }
 
 TEST_F(PaletteTest, EntryZeroSurvivesEveryFadeAndEveryWriteOfIt) {
@@ -91,12 +91,12 @@ TEST_F(PaletteTest, EntryZeroSurvivesEveryFadeAndEveryWriteOfIt) {
   TargetPalette = WithEntry(Filled(30), 0, 0, 0, 0);
   // Each write of the fade is seen when the next one starts; the last one at the end.
   std::vector<pc::Rgb6> seen;
-  pc_.VgaAfterOutput().dac().on_program_write = [&] {
+  machine_.VgaAfterOutput().dac().on_program_write = [&] {
     host_.Trace("dac");
-    seen.push_back(pc_.ViewAfterOutput().vga().dac().entry(0));
+    seen.push_back(machine_.ViewAfterOutput().vga().dac().entry(0));
   };
   FadeToTarget();
-  seen.push_back(pc_.ViewAfterOutput().vga().dac().entry(0));
+  seen.push_back(machine_.ViewAfterOutput().vga().dac().entry(0));
   EXPECT_EQ(host_.Count("dac"), 31);
   for (const pc::Rgb6& e : seen) EXPECT_EQ(e, (pc::Rgb6{5, 5, 5}));
   EXPECT_TRUE(SameAbove0(Dac(), TargetPalette));
@@ -113,12 +113,12 @@ TEST_F(PaletteTest, WriteDacOfDacPaletteItselfWritesItUnchanged) {
 TEST_F(PaletteTest, ReadDacReturnsAllEntriesWithoutWaiting) {
   const Palette colours = WithEntry(WithEntry(Filled(9), 0, 1, 2, 3), 255, 61, 62, 63);
   LoadDac(colours);
-  const std::uint64_t before = pc_.now_us();
+  const std::uint64_t before = machine_.now_us();
   Palette read{};
   ReadDac(read);
   EXPECT_EQ(read, colours);
-  EXPECT_EQ(pc_.now_us(), before);
-  EXPECT_TRUE(pc_.are_interrupts_enabled());
+  EXPECT_EQ(machine_.now_us(), before);
+  EXPECT_TRUE(machine_.are_interrupts_enabled());
 }
 
 TEST_F(PaletteTest, ClearScreenFadesToBlackThenZeroesTheShownFrame) {
@@ -134,7 +134,7 @@ TEST_F(PaletteTest, ClearScreenFadesToBlackThenZeroesTheShownFrame) {
   EXPECT_EQ(frame[64000], 0xAB);
   EXPECT_EQ(frame[65535], 0xAB);
   EXPECT_TRUE(SameAbove0(Dac(), Filled(0)));
-  EXPECT_EQ(pc_.ViewAfterOutput().vga().dac().entry(0), (pc::Rgb6{7, 8, 9}));
+  EXPECT_EQ(machine_.ViewAfterOutput().vga().dac().entry(0), (pc::Rgb6{7, 8, 9}));
 }
 
 TEST_F(PaletteTest, TextDrawnUnderTheMaskIsHiddenAndFadesInWithoutRedrawing) {
@@ -146,7 +146,7 @@ TEST_F(PaletteTest, TextDrawnUnderTheMaskIsHiddenAndFadesInWithoutRedrawing) {
   for (int i = 0; i < 16; ++i) frame[1000 + i] = static_cast<std::uint8_t>(64 + i);
   const std::vector<std::uint8_t> drawn(frame.begin(), frame.end());
   for (int i = 64; i < 80; ++i)
-    EXPECT_EQ(pc_.ViewAfterOutput().vga().dac().entry(i), (pc::Rgb6{0, 0, 0})) << i;
+    EXPECT_EQ(machine_.ViewAfterOutput().vga().dac().entry(i), (pc::Rgb6{0, 0, 0})) << i;
   FadeToFull();
   EXPECT_EQ(Dac(), PicturePalette);
   EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), frame.begin()));

@@ -102,8 +102,8 @@ TEST_F(ShowPictureTest, LoadsThePictureEightPixelsOnAndLeavesTheRestOfTheSegment
 TEST_F(ShowPictureTest, TakesItsWorkBufferFromTheHeapOnce) {
   ShowPicture();
   // The buffer is 65,521 bytes: the heap has that much less.
-  EXPECT_EQ(pc_.AllocateHeap(pc::Pc::kDefaultHeapBytes - 65'521 + 1), nullptr);
-  EXPECT_NE(pc_.AllocateHeap(pc::Pc::kDefaultHeapBytes - 65'521), nullptr);
+  EXPECT_EQ(machine_.AllocateHeap(pc::Pc::kDefaultHeapBytes - 65'521 + 1), nullptr);
+  EXPECT_NE(machine_.AllocateHeap(pc::Pc::kDefaultHeapBytes - 65'521), nullptr);
 }
 
 class SmallHeap : public QorgenMachine {

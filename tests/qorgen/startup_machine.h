@@ -27,8 +27,8 @@ using qor_test::RecordingHost;
 class QorgenMachine : public testing::Test {
  protected:
   explicit QorgenMachine(std::size_t heap_bytes = pc::Pc::kDefaultHeapBytes)
-      : pc_(host_, "qorgen", heap_bytes) {
-    AttachServices(pc_);
+      : machine_(host_, "qorgen", heap_bytes) {
+    AttachServices(machine_);
     SelectStatusPort();
     Decoder = RleDecoder{};
     Decoder.target = FrameBuffer();
@@ -37,7 +37,7 @@ class QorgenMachine : public testing::Test {
   // The DAC as 768 bytes.
   Palette Dac() {
     Palette p{};
-    const auto& entries = pc_.ViewAfterOutput().vga().dac().entries();
+    const auto& entries = machine_.ViewAfterOutput().vga().dac().entries();
     for (int i = 0; i < 256; ++i) {
       p[3 * i] = entries[i].red;
       p[3 * i + 1] = entries[i].green;
@@ -52,10 +52,10 @@ class QorgenMachine : public testing::Test {
     host_.Forget();
   }
 
-  std::span<std::uint8_t, 65536> Frame() { return pc_.VgaAfterOutput().frame_buffer(); }
+  std::span<std::uint8_t, 65536> Frame() { return machine_.VgaAfterOutput().frame_buffer(); }
 
   RecordingHost host_;
-  pc::Pc pc_;
+  pc::Pc machine_;
 };
 
 // What a fade from `from` to `to` costs: one DAC write per step, the largest difference over

@@ -235,19 +235,19 @@ using TextOutput = QorgenMachine;
 
 TEST_F(TextOutput, CreditLandsTopLeftInTheStartAttributeWithTheCursorBehind) {
   // A user whose prompt left yellow on blue under the cursor (row 2, column 1).
-  auto text = pc_.VgaAfterOutput().visible_text();
+  auto text = machine_.VgaAfterOutput().visible_text();
   text[(1 * 80 + 0) * 2 + 1] = 0x1E;
-  AttachServices(pc_);
+  AttachServices(machine_);
   SetVideoMode(3);
   WriteText("Made by someone");
-  auto shown = pc_.ViewAfterOutput().vga().visible_text();
+  auto shown = machine_.ViewAfterOutput().vga().visible_text();
   for (int i = 0; i < 15; ++i) {
     EXPECT_EQ(shown[2 * i], static_cast<std::uint8_t>("Made by someone"[i]));
     EXPECT_EQ(shown[2 * i + 1], 0x1E);
   }
   EXPECT_EQ(shown[2 * 15], ' ');
-  EXPECT_EQ(pc_.ViewAfterOutput().text().cursor_column(), 16);
-  EXPECT_EQ(pc_.ViewAfterOutput().text().cursor_row(), 1);
+  EXPECT_EQ(machine_.ViewAfterOutput().text().cursor_column(), 16);
+  EXPECT_EQ(machine_.ViewAfterOutput().text().cursor_row(), 1);
 }
 
 TEST(StartupHeap, TooLittleForThePictureIsRunTimeError203) {
