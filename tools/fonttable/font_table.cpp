@@ -62,6 +62,27 @@ bool ParseHeader(std::string_view line, std::uint32_t& code, Glyph& glyph, std::
   return true;
 }
 
+// A row of glyph `code`: kWidth columns of '#' (a dot lit) and '.', the leftmost the high bit.
+bool ParseRow(std::string_view line, int code, std::uint8_t& bits, std::string& error) {
+  if (static_cast<int>(line.size()) != kWidth) {
+    error = "glyph " + CodeName(code) + ": row has " + std::to_string(line.size()) +
+            " characters, expected " + std::to_string(kWidth);
+    return false;
+  }
+  bits = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    char c = line[static_cast<std::size_t>(x)];
+    if (c == '#') {
+      bits |= static_cast<std::uint8_t>(0x80 >> x);
+    } else if (c != '.') {
+      error = "glyph " + CodeName(code) + ": bad character '" + std::string(1, c) + "' in column " +
+              std::to_string(x + 1) + " (rows hold '#' and '.' only)";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 ParseResult ParseTable(std::string_view text, int height) {
@@ -131,20 +152,9 @@ ParseResult ParseTable(std::string_view text, int height) {
       return fail("glyph " + CodeName(next_code - 1) + " has more than " + std::to_string(height) +
                   " rows");
     }
-    if (static_cast<int>(line.size()) != kWidth) {
-      return fail("glyph " + CodeName(next_code - 1) + ": row has " + std::to_string(line.size()) +
-                  " characters, expected " + std::to_string(kWidth));
-    }
     std::uint8_t bits = 0;
-    for (int x = 0; x < kWidth; ++x) {
-      char c = line[static_cast<std::size_t>(x)];
-      if (c == '#') {
-        bits |= static_cast<std::uint8_t>(0x80 >> x);
-      } else if (c != '.') {
-        return fail("glyph " + CodeName(next_code - 1) + ": bad character '" + std::string(1, c) +
-                    "' in column " + std::to_string(x + 1) + " (rows hold '#' and '.' only)");
-      }
-    }
+    std::string error;
+    if (!ParseRow(line, next_code - 1, bits, error)) return fail(error);
     open->rows.push_back(bits);
   }
 

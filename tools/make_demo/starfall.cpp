@@ -73,13 +73,17 @@ int RidgeTop(int col) {
   return kLakeRow - 1 - static_cast<int>(h);
 }
 
-void Compose(Layered& p, Random& random) {
+// The sky, every row above the lake.
+void PutSky(Layered& p) {
   for (int row = 1; row < kLakeRow; ++row) {
     for (int col = 1; col <= kColumns; ++col) {
       p.Put(row, col, SkyCell(row), kSkyLayer);
     }
   }
-  // The ridge: dark rock, snow on the upper rows of the higher peaks.
+}
+
+// The ridge: dark rock, snow on the upper rows of the higher peaks.
+void PutRidge(Layered& p, Random& random) {
   for (int col = 1; col <= kColumns; ++col) {
     const int top = RidgeTop(col);
     for (int row = top; row < kLakeRow; ++row) {
@@ -97,7 +101,10 @@ void Compose(Layered& p, Random& random) {
       p.Put(row, col, rock, kRidgeLayer);
     }
   }
-  // The moon, with two dark seas.
+}
+
+// The moon, with two dark seas.
+void PutMoon(Layered& p) {
   const int moon_row = 2, moon_col = 62;
   const char* moon[] = {" ▄████▄ ", "██▓█████", "████▓▓██", " ▀████▀ "};
   for (int r = 0; r < 4; ++r) {
@@ -115,7 +122,10 @@ void Compose(Layered& p, Random& random) {
             kMoonLayer);
     }
   }
-  // Stars, where the sky is dark enough.
+}
+
+// Stars, where the sky is dark enough.
+void PutStars(Layered& p, Random& random) {
   constexpr std::uint8_t kStars[] = {0xFA, 0xF9, '*', '+', '.'};
   for (int i = 0; i < 40; ++i) {
     const int row = 1 + random.Below(8), col = 1 + random.Below(kColumns);
@@ -124,7 +134,10 @@ void Compose(Layered& p, Random& random) {
     const int background = DominantColour(p.art.At(row, col)) & 7;
     p.Put(row, col, Cell{kStars[random.Below(5)], Attribute(colour, background)}, kStarLayer);
   }
-  // The comet: head at the lower right, the tail fading back up to the left.
+}
+
+// The comet: head at the lower right, the tail fading back up to the left.
+void PutComet(Layered& p) {
   for (int i = 0; i < 9; ++i) {
     const int row = 3 + i, col = 20 + i;
     const Cell c = i == 8   ? Cell{'*', Attribute(kWhite, DominantColour(p.art.At(row, col)) & 7)}
@@ -133,7 +146,10 @@ void Compose(Layered& p, Random& random) {
                             : Cell{0xF9, Attribute(kBrown, DominantColour(p.art.At(row, col)) & 7)};
     p.Put(row, col, c, kCometLayer);
   }
-  // The lake: the sky and the ridge mirrored darkly, the moon's path on it.
+}
+
+// The lake: the sky and the ridge mirrored darkly, the moon's path on it.
+void PutLake(Layered& p, Random& random) {
   for (int row = kLakeRow; row <= kRows; ++row) {
     for (int col = 1; col <= kColumns; ++col) {
       const int mirror = kLakeRow - 1 - 2 * (row - kLakeRow);
@@ -148,6 +164,10 @@ void Compose(Layered& p, Random& random) {
       p.Put(row, col, c, kLakeLayer);
     }
   }
+}
+
+// The title down the left edge, the signature along the bottom.
+void PutLettering(Layered& p) {
   const std::string title = "STARFALL";
   for (int i = 0; i < static_cast<int>(title.size()); ++i) {
     const int row = 5 + 2 * i;
@@ -162,6 +182,17 @@ void Compose(Layered& p, Random& random) {
     p.Put(kRows, col, Cell{static_cast<std::uint8_t>(signature[i]), Attribute(kLightBlue, kBlack)},
           kSignatureLayer);
   }
+}
+
+// The finished picture, each cell tagged with its layer; each layer over those before it.
+void Compose(Layered& p, Random& random) {
+  PutSky(p);
+  PutRidge(p, random);
+  PutMoon(p);
+  PutStars(p, random);
+  PutComet(p);
+  PutLake(p, random);
+  PutLettering(p);
 }
 
 std::vector<std::pair<int, int>> CellsOf(const Layered& p, Layer l) {
