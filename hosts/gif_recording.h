@@ -47,8 +47,8 @@ class GifRecording {
   bool is_full() const { return frames_ >= kMostFrames; }
 
  private:
-  // Writes the waiting frame with the delay up to `time_us`.
-  bool WritePending(std::uint64_t time_us);
+  // Writes the waiting frame with the delay up to `time_cs`, in centiseconds since the start.
+  bool WritePending(std::uint64_t time_cs);
 
   GifFileType* gif_ = nullptr;
   int width_ = 0, height_ = 0;

@@ -102,7 +102,8 @@ class Vga {
   void Int10(Registers& r);
 
   // The BIOS services INT 10h dispatches to, by name.
-  void SetMode(std::uint8_t mode);
+  // AL: the mode, with bit 7 set to keep screen memory as it is.
+  void SetMode(std::uint8_t al);
   void SetCursorShape(std::uint8_t start, std::uint8_t end);
   // Inline: the console driver and the run-time library's text output move the cursor often.
   void SetCursorPosition(int page, int column, int row) {  // 0-based

@@ -873,7 +873,7 @@ TEST_F(WindowXvfbTest, TheWheelAndShiftPgUpLookBackThroughTheHistoryAndAKeyRetur
   // Where the 4:3 picture leaves bars (full screen on a wide monitor; here a wide window, as
   // Xvfb has no window manager to make one full screen) the same note is drawn in the bar at
   // the side, in the text font's grey, clear of the picture (800x600 in the middle).
-  const auto [w, h] = WindowSize();
+  const std::pair<int, int> size_before = WindowSize();
   Resize(1000, 600);
   auto grey_beside = [&] {
     Grab g = GrabWindow();
@@ -884,8 +884,8 @@ TEST_F(WindowXvfbTest, TheWheelAndShiftPgUpLookBackThroughTheHistoryAndAKeyRetur
     return false;
   };
   EXPECT_TRUE(WaitForPicture(grey_beside)) << "no note beside the picture";
-  Resize(w, h);
-  EXPECT_TRUE(WaitForPicture([&] { return WindowSize() == std::make_pair(w, h); }));
+  Resize(size_before.first, size_before.second);
+  EXPECT_TRUE(WaitForPicture([&] { return WindowSize() == size_before; }));
 
   // The wheel, three rows a notch: 40 notches reach the top too.
   ASSERT_TRUE(wheel_up(40));

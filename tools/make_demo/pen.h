@@ -26,7 +26,8 @@ class AnsiPen {
 
   // SGR for `attribute`, then ESC[2J: all cells blank in that attribute, cursor home.
   void ClearScreen(std::uint8_t attribute);
-  void SetAttribute(std::uint8_t attribute);
+  // The SGR that makes `target` the current attribute (nothing when it already is).
+  void SetAttribute(std::uint8_t target);
   // One glyph in the current attribute at the cursor.
   void Put(std::uint8_t code);
   void Put(Cell cell) {
