@@ -1,10 +1,8 @@
 #include "pc/machine.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "pc/console/dos_output.h"
@@ -35,6 +33,7 @@ Pc::Pc(Host& host, std::string_view program_name, std::size_t heap_bytes,
       retrace_([this] { return host_.now_us(); }, [this](std::uint64_t t) { host_.IdleUntil(t); }),
       text_(vga_),
       console_(std::make_unique<DosConsole>(vga_)),
+      pending_output_(*console_, *this),
       heap_left_(heap_bytes) {
   vga_.set_history(&history_);
   // The screen a DOS user saw before the program took over.
@@ -53,7 +52,7 @@ Pc::Pc(Host& host, std::string_view program_name, std::size_t heap_bytes,
     if (is_ice_on_) vga_.SetBlink(false);
   };
   console_->driver().set_black_scroll_fill(settings_.scroll_fill == ScrollFill::kBlack);
-  if (is_output_paced()) SetNextSend();
+  if (is_output_paced()) pending_output_.ReplanSend();
   SetIceColours(settings_.ice == IceColours::kOn);
   vga_.dac().on_program_write = [this] { host_.Trace("dac"); };
   console_->check_keyboard = [this] { DosKeyboardCheck(); };
@@ -105,7 +104,7 @@ std::uint8_t Pc::NextKey() {
   is_wait_run_open_ = false;
   if (is_at_full_speed_) {
     is_at_full_speed_ = false;
-    SetNextSend();
+    pending_output_.ReplanSend();
   }
   host_.Snapshot(SnapshotReason::kKeyRead);
   std::uint8_t code;
@@ -132,7 +131,7 @@ bool Pc::KeyWaiting() {
   is_wait_run_open_ = false;
   if (is_at_full_speed_) {
     is_at_full_speed_ = false;
-    SetNextSend();
+    pending_output_.ReplanSend();
   }
   host_.Snapshot(SnapshotReason::kKeyTest);
   bool waiting = pending_scan_.has_value();
@@ -167,72 +166,31 @@ void Pc::WaitMs(std::uint32_t ms) {
 
 void Pc::set_baud(std::uint32_t baud) {
   settings_.baud = baud;
-  if (pending_end_ == pending_output_.data()) SetNextSend();
+  pending_output_.ReplanSend();
 }
 
 void Pc::FinishDisplayAtFullSpeed() {
   is_at_full_speed_ = true;
-  if (pending_end_ == pending_output_.data()) SetNextSend();
+  pending_output_.ReplanSend();
 }
 
-void Pc::SendOutput() {
-  // Let go of first: the keyboard check on the way may end the program, and its report must not
-  // send these bytes a second time. They stay where they are meanwhile, since only a program
-  // collects output and the road calls back into nothing but the keyboard check.
-  const auto size = static_cast<std::size_t>(pending_end_ - pending_output_.data());
-  pending_end_ = pending_output_.data();
-  // The next send is set by the road's count as it is afterwards, also when the check ended the
-  // program.
-  struct NextSend {
-    Pc& machine;
-    ~NextSend() { machine.SetNextSend(); }
-  } next_send{*this};
-  if (is_output_paced()) [[unlikely]] {
-    SendPacedOutput(size);
-    return;
+void Pc::AwaitLine() {
+  // The line is free when the byte before has landed, unless the program took longer than that
+  // to send this one; a host that woke late is made up for by the bytes after, as with a run of
+  // waits.
+  const std::uint64_t now = host_.now_us();
+  const bool continues_run =
+      is_wait_run_open_ && now >= wait_deadline_us_ && now - wait_deadline_us_ < kWaitRunSlackUs;
+  if (!continues_run) {
+    wait_deadline_us_ = now;
+    wait_deadline_fraction_ = 0;
   }
-  console_->Write(std::span(reinterpret_cast<const std::uint8_t*>(pending_output_.data()), size));
-}
-
-void Pc::SendPacedOutput(std::size_t size) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(pending_output_.data());
-  for (std::size_t i = 0; i < size; ++i) {
-    // The host's key may end the pacing while a byte is on its way: the rest at once.
-    if (!is_output_paced()) {
-      console_->Write(std::span(bytes + i, size - i));
-      return;
-    }
-    // The line is free when the byte before has landed, unless the program took longer than
-    // that to send this one; a host that woke late is made up for by the bytes after, as with
-    // a run of waits.
-    const std::uint64_t now = host_.now_us();
-    const bool continues_run =
-        is_wait_run_open_ && now >= wait_deadline_us_ && now - wait_deadline_us_ < kWaitRunSlackUs;
-    if (!continues_run) {
-      wait_deadline_us_ = now;
-      wait_deadline_fraction_ = 0;
-    }
-    const std::uint64_t baud = settings_.baud;
-    wait_deadline_fraction_ += PcSettings::kBitsPerCharacter * 1'000'000;
-    wait_deadline_us_ += wait_deadline_fraction_ / baud;
-    wait_deadline_fraction_ %= baud;
-    is_wait_run_open_ = true;
-    host_.IdleUntil(wait_deadline_us_);
-    console_->Write(std::span(bytes + i, 1));
-  }
-}
-
-void Pc::SetNextSend() {
-  if (is_output_paced()) {
-    pending_send_at_ = pending_output_.data() + 1;
-    return;
-  }
-  // At the first look that may do something, past those that will not.
-  constexpr std::size_t kInterval = DosConsole::kKeyboardCheckInterval;
-  const std::size_t inert = std::min(InertKeyboardChecksAhead(), kPendingOutputBytes / kInterval);
-  pending_send_at_ =
-      pending_output_.data() +
-      std::min(console_->bytes_to_keyboard_check() + inert * kInterval, kPendingOutputBytes);
+  const std::uint64_t baud = settings_.baud;
+  wait_deadline_fraction_ += PcSettings::kBitsPerCharacter * 1'000'000;
+  wait_deadline_us_ += wait_deadline_fraction_ / baud;
+  wait_deadline_fraction_ %= baud;
+  is_wait_run_open_ = true;
+  host_.IdleUntil(wait_deadline_us_);
 }
 
 namespace {
@@ -279,7 +237,7 @@ std::size_t Pc::InertKeyboardChecksAhead() const {
   // DosKeyboardCheck's every step, done nothing: no output to send, no break, and either a key
   // waiting that the look leaves queued (the host is then not asked), or none and the looks the
   // host says do nothing.
-  if (pending_end_ != pending_output_.data() || keyboard_.is_break_pending()) return 0;
+  if (!pending_output_.is_empty() || keyboard_.is_break_pending()) return 0;
   if (!keyboard_.has_key()) return host_.InertPeeksAhead();
   return IsKeyDosLooksFor(keyboard_.Peek()->character) ? 0 : Host::kEveryPeekInert;
 }

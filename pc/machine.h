@@ -10,7 +10,7 @@
 //   WaitMs          the run-time library's millisecond delay
 //   DosPutChar      INT 21h AH=02h: DOS character output through the ANSI console driver
 //                   (bytes a program sends one by one are handed down the road a block at a
-//                   time: see SendPendingOutput)
+//                   time: see pc/console/pending_output.h)
 //   DosKeyboardCheck  DOS's look at the keyboard, made during character output and, as with
 //                   BREAK ON, between the blocks of a file read
 //   OpenTextFile    INT 21h AH=3Dh for the run-time library's text files
@@ -23,7 +23,6 @@
 // The PC reports what a capture needs (mode sets, program DAC writes, waits, key codes,
 // snapshot points, the exit) to its host, which alone knows the real or virtual clock.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,7 +31,7 @@
 #include <vector>
 
 #include "pc/code_location.h"
-#include "pc/console/keyboard_check_interval.h"
+#include "pc/console/pending_output.h"
 #include "pc/dos_files.h"
 #include "pc/dos_text_file.h"
 #include "pc/host_interface.h"
@@ -54,7 +53,7 @@ struct ProgramEnd {
   int exit_code;
 };
 
-class Pc {
+class Pc : private PendingOutput::Machine {
  public:
   static constexpr std::size_t kDefaultHeapBytes = 400'000;
 
@@ -136,29 +135,19 @@ class Pc {
   void WaitMs(std::uint32_t ms);
   // INT 21h AH=3Ch in the current directory (DosFile::Create); the host hears where a file went.
   DosFile CreateDosFile(std::string_view name, DosError& error);
-  void DosPutChar(std::uint8_t c) {
-    *pending_end_++ = static_cast<char8_t>(c);
-    if (pending_end_ == pending_send_at_ || c == 0x09) [[unlikely]]
-      SendOutput();
-  }
-  // The bytes DosPutChar has collected, down DOS's road (DosConsole::Write, which goes through
-  // them as one by one). Collecting is safe because nothing can tell: the bytes are sent at the
-  // latest with the one DOS looks at the keyboard before (a TAB, whose blanks count towards that
-  // look, at once), so the look happens in the same DosPutChar as byte by byte, and a Ctrl-C there
-  // ends the program at the same point; and every service that waits, reads or tests a key, draws,
-  // touches a port, the screen or the keyboard, or ends the program sends the pending bytes first.
-  // The program's end calls it too. Looks known beforehand to find nothing to act on (see
-  // InertKeyboardChecksAhead) are collected past: the road makes them on the way.
-  void SendPendingOutput() {
-    if (pending_end_ != pending_output_.data()) SendOutput();
-  }
+  void DosPutChar(std::uint8_t c) { pending_output_.Put(c); }
+  // The bytes DosPutChar has collected, down DOS's road (pc/console/pending_output.h says when
+  // they must go at the latest). Every service that waits, reads or tests a key, draws, touches a
+  // port, the screen or the keyboard, or ends the program sends them first; so does the program's
+  // end.
+  void SendPendingOutput() { pending_output_.SendAll(); }
   // Looks at the keyboard without taking an ordinary key: a Ctrl-Break or Ctrl-C ends the program
   // ("^C"), Ctrl-S pauses until the next key, Ctrl-P is taken. The host is serviced there, so its
   // signals act too.
   void DosKeyboardCheck();
   // How many DosKeyboardCheck calls made from now on, one after the other with nothing in between,
   // will do nothing at all (Host::kEveryPeekInert: all of them). The road makes those early.
-  std::size_t InertKeyboardChecksAhead() const;
+  std::size_t InertKeyboardChecksAhead() const override;
   // Opens a text file for reading; `service_point` is called between the blocks of its reading.
   DosTextFile OpenTextFile(std::string_view name, DosError& error,
                            DosServicePoint service_point = {});
@@ -191,16 +180,12 @@ class Pc {
   void set_baud(std::uint32_t baud);
   // The display under way goes on unpaced until the program next reads or tests for a key.
   void FinishDisplayAtFullSpeed();
-  bool is_output_paced() const { return settings_.baud != 0 && !is_at_full_speed_; }
+  bool is_output_paced() const override { return settings_.baud != 0 && !is_at_full_speed_; }
 
  private:
   void ConsoleLine(std::string_view line);
-  void SendOutput();
-  // SendOutput under modem pacing: each byte after the line's time for it.
-  void SendPacedOutput(std::size_t size);
-  // Where DosPutChar next sends: before the first look at the keyboard with something to do,
-  // or, paced, at every byte.
-  void SetNextSend();
+  // Under modem pacing: until the line has carried the next byte of output.
+  void AwaitLine() override;
   void SetIceColours(bool on);
 
   Host& host_;
@@ -212,17 +197,7 @@ class Pc {
   Keyboard keyboard_;
   TextWriter text_;
   std::unique_ptr<DosConsole> console_;
-  // As many bytes as 64 looks at the keyboard come between.
-  static constexpr std::size_t kPendingOutputBytes = 64 * kDosKeyboardCheckInterval;
-  // The collected bytes are held as char8_t, a type nothing else of the machine or the programs
-  // is held in: the compiler knows that storing one changes nothing else, so a program's loop
-  // around DosPutChar need not load what it holds again after every byte.
-  std::array<char8_t, kPendingOutputBytes> pending_output_;
-  char8_t* pending_end_ = pending_output_.data();
-  // Where the byte that the first look with something to do comes before will be collected (or
-  // the end of the buffer): worked out from the road's count and the looks known to do nothing,
-  // after each send, so that collecting a byte compares it with nothing else but TAB.
-  char8_t* pending_send_at_ = pending_output_.data() + kDosKeyboardCheckInterval;
+  PendingOutput pending_output_;
   bool interrupts_enabled_ = true;
   std::vector<KeyStroke> held_keys_;
   bool held_break_ = false;
