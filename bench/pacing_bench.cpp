@@ -54,6 +54,8 @@ class BareLiveHost : public pc::LiveHost {
   std::uint64_t NextOwnWakeUs() const override {
     return watching ? pc::Retrace::FrameStartUs(pc::Retrace::FrameAt(now_us()) + 1) : kNoWake;
   }
+  // Its look at the screen is the one in Service.
+  void Refresh() override {}
 
  private:
   std::uint64_t last_frame_ = ~std::uint64_t{0};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hosts/command_line.h"
+#include "hosts/common/program_run.h"
 #include "hosts/dos_directory_choice.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/user_dirs.h"
@@ -108,20 +109,7 @@ int Run(const ProgramInfo& info, void (*program)(Pc&)) {
     std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
     return 1;
   }
-  int exit_code = 0;
-  {
-    Pc machine(*host, info.name, heap, settings);
-    try {
-      program(machine);
-      // Output still on its way belongs to the program's run: a Ctrl-C waiting for it ends it.
-      machine.SendPendingOutput();
-    } catch (const ProgramEnd& end) {
-      exit_code = end.exit_code;
-    }
-    host->Finish(exit_code);
-    exit_code = host->RunExitCode(exit_code);
-  }
-  return exit_code;
+  return RunProgram(*host, info.name, heap, settings, program);
 }
 
 int Run(const ProgramInfo& info, int argc, char** argv, void (*program)(Pc&)) {

@@ -11,6 +11,17 @@ namespace pc {
 void LiveHost::Attach(Pc& machine) {
   Host::Attach(machine);
   power_on_ = Clock::now();
+  Refresh();
+}
+
+void LiveHost::AfterHistoryMove() {
+  gate_.Reopen();
+  Refresh();
+}
+
+void LiveHost::ChangeSetting(SettingKey key) {
+  ApplySettingKey(*pc_, key);
+  AfterHistoryMove();
 }
 
 void LiveHost::ConsoleLine(std::string_view line, bool /*in_text_mode*/) {

@@ -1,6 +1,7 @@
 #pragma once
-// The clock and the waiting of a host that shows the program to a person (the window, the
-// terminal).
+// What every host that shows the program to a person (the window, the terminal, the page) does
+// alike: the clock and the waiting, the looks at the picture once per retrace and at once after a
+// move over the history, and the hand-back at the end.
 //
 // Machine time is the real monotonic clock from power-on. A wait, a key read or a key test never
 // spins: the host sleeps until the first of the deadline, the arrival of input and its own next
@@ -16,7 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/common/retrace_gate.h"
 #include "hosts/common/screen_echo.h"
+#include "hosts/common/setting_keys.h"
 #include "pc/host_interface.h"
 
 namespace pc {
@@ -27,7 +30,10 @@ class LiveHost : public Host {
   // 8 looks are 512 bytes of output: at most a few microseconds of it.
   static constexpr unsigned kPeeksPerClockRead = 8;
 
-  void Attach(Pc& machine) override;
+  // Shows the screen the PC powers on with. Keys, a stop and the signals wait for the program,
+  // which alone can be ended from inside its services: an end thrown here would come out of the
+  // PC's power-on, before the program's run could catch it.
+  void Attach(Pc& machine) final;
   std::uint64_t now_us() const final;
   void IdleUntil(std::uint64_t deadline_us) final;
   void SupplyKey(KeyDemand demand) final;
@@ -55,6 +61,18 @@ class LiveHost : public Host {
   // The host's own next wake-up, or kNoWake.
   virtual std::uint64_t NextOwnWakeUs() const = 0;
 
+  // Looks at the picture when the retrace gate lets it (gate()) and shows what changed.
+  virtual void Refresh() = 0;
+  // The picture changed without a retrace (the view over the text history moved, a setting key
+  // changed the colours and the host's note of the settings): it is looked at now. A host that
+  // draws only what changed on a look says here what else is drawn anew.
+  virtual void AfterHistoryMove();
+  // A key that changes the PC's settings (setting_keys.h): applied, and shown at once.
+  void ChangeSetting(SettingKey key);
+  // One look at the picture per emulated retrace.
+  RetraceGate& gate() { return gate_; }
+  const RetraceGate& gate() const { return gate_; }
+
   // What the host does before the hand-back: closes its window, puts the terminal back, shows
   // the last picture.
   virtual void Leave() = 0;
@@ -81,6 +99,7 @@ class LiveHost : public Host {
   std::uint64_t last_service_us_ = 0;
   unsigned peeks_unclocked_ = 0;
   std::uint64_t keys_delivered_ = 0;
+  RetraceGate gate_;
   HandBack hand_back_;
   std::string created_file_;
 };

@@ -77,7 +77,6 @@
 
 #include "hosts/common/history_view.h"
 #include "hosts/common/live_host.h"
-#include "hosts/common/retrace_gate.h"
 #include "hosts/common/screen_echo.h"
 #include "hosts/common/setting_keys.h"
 #include "hosts/run.h"
@@ -207,7 +206,6 @@ class TerminalHost final : public LiveHost {
   // than once and on a host that opened only in part.
   void Restore();
 
-  void Attach(Pc& machine) override;
   void Leave() override;
   void AfterHandBack(int exit_code) override { SayWhereTheFileWent(exit_code); }
 
@@ -225,7 +223,7 @@ class TerminalHost final : public LiveHost {
   // Everything is drawn anew at the next look.
   void Invalidate();
   // Draws what changed, at most once per retrace; a look it cannot take yet is owed.
-  void Refresh();
+  void Refresh() override;
   std::uint64_t NextOwnWakeUs() const override;
   void Draw();
   void DrawGraphicsNote();
@@ -243,8 +241,8 @@ class TerminalHost final : public LiveHost {
   // The look-back keys: the view moves over the history and the rows that do not fit.
   void MoveView(HistoryMove move);
   void ScrollView(int rows);
-  // The view moved: everything drawn anew now.
-  void AfterHistoryMove();
+  // The view moved: everything drawn anew now, the mark too.
+  void AfterHistoryMove() override;
   // Any key for the PC returns the view to the live screen first.
   void ReturnToLive();
   void PutCell(int line, int column, const TerminalCell& cell);
@@ -270,7 +268,6 @@ class TerminalHost final : public LiveHost {
   bool is_graphics_note_shown_ = false;
   int cursor_visibility_ = -1;  // as given to curs_set, -1 before the first
   int cursor_line_ = -1, cursor_column_ = -1;
-  RetraceGate gate_;
 
   // Colour pairs by (foreground, background); pair 0 is the terminal's own colours.
   std::unordered_map<std::uint64_t, int> pairs_;
@@ -449,13 +446,6 @@ void TerminalHost::Restore() {
   }
 }
 
-void TerminalHost::Attach(Pc& machine) {
-  LiveHost::Attach(machine);
-  // The screen the PC powers on with; keys and signals wait for the program, which alone can be
-  // ended from inside its services.
-  Refresh();
-}
-
 void TerminalHost::Leave() {
   Restore();
 }
@@ -543,9 +533,8 @@ void TerminalHost::ReadKeys() {
         Invalidate();
         break;
       case TerminalKeyAction::kSetting:
-        ApplySettingKey(*pc_, key.setting);
         settings_note_until_us_ = now_us() + kSettingsNoteUs;
-        AfterHistoryMove();  // the cells (iCE colours) and the mark change without a retrace
+        ChangeSetting(key.setting);  // the cells (iCE colours) and the mark change
         break;
     }
   }
@@ -598,17 +587,17 @@ void TerminalHost::FollowTerminalSize() {
 
 void TerminalHost::Invalidate() {
   is_drawn_ = false;
-  gate_.Reopen();
+  gate().Reopen();
   clearok(curscr, TRUE);
   if (pictures_) pictures_->Invalidate();
 }
 
 void TerminalHost::Refresh() {
-  if (gate_.Open(now_us())) Draw();
+  if (gate().Open(now_us())) Draw();
 }
 
 std::uint64_t TerminalHost::NextOwnWakeUs() const {
-  std::uint64_t wake = gate_.NextWakeUs();
+  std::uint64_t wake = gate().NextWakeUs();
   if (pictures_) wake = std::min(wake, pictures_->NextWakeUs());
   // The note over the top line goes when its time is up.
   if (settings_note_until_us_ > now_us()) wake = std::min(wake, settings_note_until_us_);
@@ -654,8 +643,7 @@ void TerminalHost::ScrollView(int rows) {
 
 void TerminalHost::AfterHistoryMove() {
   is_drawn_ = false;  // the mark's cells too
-  gate_.Reopen();
-  Refresh();
+  LiveHost::AfterHistoryMove();
 }
 
 std::string TerminalHost::MarkText(const TerminalLayout& layout) const {

@@ -53,7 +53,7 @@
 #include "hosts/common/live_host.h"
 #include "hosts/common/picture_check.h"
 #include "hosts/common/picture_geometry.h"
-#include "hosts/common/retrace_gate.h"
+#include "hosts/common/program_run.h"
 #include "hosts/common/screen_echo.h"
 #include "hosts/common/setting_keys.h"
 #include "hosts/run.h"
@@ -149,10 +149,6 @@ class WebHost final : public LiveHost {
  public:
   WebHost() : LiveHost(kPeekIntervalUs) {}
 
-  void Attach(Pc& machine) override {
-    LiveHost::Attach(machine);
-    Service();
-  }
   void Trace(std::string_view event) override {
     QorPageTrace(event.data(), static_cast<int>(event.size()),
                  static_cast<double>(now_us()) / 1000);
@@ -164,7 +160,7 @@ class WebHost final : public LiveHost {
                           Utf8Of(file.group).c_str(), Utf8Of(file.date).c_str());
   }
   void Leave() override {
-    gate_.Reopen();  // the last picture is shown whatever the retrace
+    gate().Reopen();  // the last picture is shown whatever the retrace
     Refresh();
   }
   void AfterHandBack(int exit_code) override {
@@ -197,7 +193,7 @@ class WebHost final : public LiveHost {
     last_turn_us_ = now_us();
   }
   std::uint64_t NextOwnWakeUs() const override {
-    return std::min(picture_.phase_change_us(), gate_.NextWakeUs());
+    return std::min(picture_.phase_change_us(), gate().NextWakeUs());
   }
   void KeyWanted(KeyDemand /*demand*/) override { QorPageKeyWanted(); }
 
@@ -244,8 +240,7 @@ class WebHost final : public LiveHost {
           SaveScreen(true);
           break;
         case KeyAction::kSetting:
-          ApplySettingKey(*pc_, down.setting);
-          AfterHistoryMove();  // the picture (iCE colours) and the note change without a retrace
+          ChangeSetting(down.setting);
           break;
         case KeyAction::kRecord:  // the window's: the page records nothing
         case KeyAction::kNone:
@@ -256,19 +251,14 @@ class WebHost final : public LiveHost {
     }
   }
 
-  void Refresh() {
-    const auto frame = gate_.Open(now_us());
+  void Refresh() override {
+    const auto frame = gate().Open(now_us());
     if (!frame) return;
     const Vga& vga = history_view_.Shown(pc_->ViewAfterOutput().vga());
     ShowViewNote();
     if (!picture_.Look(vga, *frame)) return;
     const RgbaImage& shown = picture_.shown();
     QorPageShowFrame(shown.pixels.data(), shown.width, shown.height);
-  }
-
-  void AfterHistoryMove() {
-    gate_.Reopen();  // the picture changed without a retrace
-    Refresh();
   }
 
   void ShowViewNote() {
@@ -283,7 +273,7 @@ class WebHost final : public LiveHost {
 
   void RefreshIfDue() {
     const std::uint64_t now = now_us();
-    if (gate_.IsDue(now) || now >= picture_.phase_change_us()) Refresh();
+    if (gate().IsDue(now) || now >= picture_.phase_change_us()) Refresh();
   }
 
   // The picture as the program drew it, or `as_shown`: at 4:3 as the window shows it, the
@@ -323,7 +313,6 @@ class WebHost final : public LiveHost {
   }
 
   std::uint64_t last_turn_us_ = 0;
-  RetraceGate gate_;
   PictureCheckOf<RgbaImage> picture_;
   HistoryView history_view_;
   std::string view_note_;
@@ -333,18 +322,12 @@ class WebHost final : public LiveHost {
 
 int Run(const ProgramInfo& info, void (*program)(Pc&)) {
   WebHost host;
-  int exit_code = 0;
-  {
-    const double heap = QorPageHeapBytes();
-    Pc machine(host, info.name, heap > 0 ? static_cast<std::size_t>(heap) : Pc::kDefaultHeapBytes);
-    try {
-      program(machine);
-    } catch (const ProgramEnd& end) {
-      exit_code = end.exit_code;
-    }
-    host.Finish(exit_code);
-  }
-  return exit_code;
+  // A page has no environment to read settings from: the PC starts with its own, which the
+  // setting keys change while the program runs.
+  const double heap = QorPageHeapBytes();
+  return RunProgram(host, info.name,
+                    heap > 0 ? static_cast<std::size_t>(heap) : Pc::kDefaultHeapBytes, PcSettings{},
+                    program);
 }
 
 // A page has no command line: the program starts in the directory the page prepared for it.

@@ -71,7 +71,6 @@
 #include "hosts/common/physical_keys.h"
 #include "hosts/common/picture_check.h"
 #include "hosts/common/picture_geometry.h"
-#include "hosts/common/retrace_gate.h"
 #include "hosts/common/screen_echo.h"
 #include "hosts/common/setting_keys.h"
 #include "hosts/dos_directory_choice.h"
@@ -207,7 +206,6 @@ class WindowHost final : public LiveHost {
 
   bool Open(std::string& error);
 
-  void Attach(Pc& machine) override;
   void Leave() override;
   void AfterHandBack(int exit_code) override { SayWhereTheFileWent(exit_code); }
 
@@ -229,7 +227,7 @@ class WindowHost final : public LiveHost {
   void WaitForEvent(int timeout_ms);
   // When the picture or the title next needs the window without an event.
   std::uint64_t NextOwnWakeUs() const override;
-  void Refresh();
+  void Refresh() override;
   void RefreshIfDue();
   void Draw();
   // The title's note in the black beside the picture, where there is one (full screen on a
@@ -243,8 +241,6 @@ class WindowHost final : public LiveHost {
   // The picture as the program drew it, or `as_shown`: at 4:3 as the window shows it now.
   void SaveScreen(bool as_shown);
   void SetTitleNote(const std::string& note);
-  // The view over the text history moved: a fresh picture and title now.
-  void AfterHistoryMove();
   void ShowTitle();
   void CloseWindow();
   // What the machine shows of its graphics before any renderer exists (renderer_choice.h).
@@ -271,8 +267,7 @@ class WindowHost final : public LiveHost {
   Uint32 texture_format_ = SDL_PIXELFORMAT_ARGB8888;
   std::vector<std::uint32_t> pixels_;
 
-  // The picture: one look per retrace, the composer's inputs last seen, the frame on the screen.
-  RetraceGate gate_;
+  // The picture: the composer's inputs last seen, the frame on the screen.
   PictureCheck picture_;
 
   // Keys: the key press text input belongs to.
@@ -399,13 +394,6 @@ bool WindowHost::Open(std::string& error) {
   SDL_ShowWindow(window_);
   SDL_StartTextInput();
   return true;
-}
-
-void WindowHost::Attach(Pc& machine) {
-  LiveHost::Attach(machine);
-  // The screen the PC powers on with. Events (a close, the quit a signal sends) wait for the
-  // program, which alone can be ended from inside its services.
-  Refresh();
 }
 
 void WindowHost::Service() {
@@ -565,12 +553,7 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
       if (event.repeat == 0) SwitchRecording();
       break;
     case KeyAction::kSetting:
-      if (event.repeat == 0) {
-        ApplySettingKey(*pc_, down.setting);
-        gate_.Reopen();  // iCE colours change the picture without a retrace
-        Refresh();
-        ShowTitle();
-      }
+      if (event.repeat == 0) ChangeSetting(down.setting);
       break;
   }
 }
@@ -616,11 +599,11 @@ void WindowHost::WaitForEvent(int timeout_ms) {
 }
 
 std::uint64_t WindowHost::NextOwnWakeUs() const {
-  return std::min({picture_.phase_change_us(), title_reset_us_, gate_.NextWakeUs()});
+  return std::min({picture_.phase_change_us(), title_reset_us_, gate().NextWakeUs()});
 }
 
 void WindowHost::Refresh() {
-  const auto frame = gate_.Open(now_us());
+  const auto frame = gate().Open(now_us());
   if (!frame) return;
   const Vga& vga = history_view_.Shown(pc_->ViewAfterOutput().vga());
   ShowTitle();
@@ -635,18 +618,12 @@ void WindowHost::Refresh() {
 
 void WindowHost::RefreshIfDue() {
   const std::uint64_t now = now_us();
-  if (gate_.IsDue(now) || now >= picture_.phase_change_us()) Refresh();
+  if (gate().IsDue(now) || now >= picture_.phase_change_us()) Refresh();
   if (now >= title_reset_us_) {
     title_reset_us_ = kNever;
     title_.clear();
     ShowTitle();
   }
-}
-
-void WindowHost::AfterHistoryMove() {
-  gate_.Reopen();  // the picture changed without a retrace
-  Refresh();
-  ShowTitle();
 }
 
 void WindowHost::ShowTitle() {

@@ -27,6 +27,7 @@ class CountingHost : public pc::LiveHost {
   void Service() override { ++services; }
   void Sleep(std::uint64_t) override {}
   std::uint64_t NextOwnWakeUs() const override { return kNoWake; }
+  void Refresh() override {}
 };
 
 TEST(LiveHostTest, LooksDuringOutputServiceOncePerClockRead) {

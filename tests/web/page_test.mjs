@@ -502,6 +502,29 @@ describe("the end of a run", () => {
     await page.close();
   });
 
+  test("a run stopped while it loads ends as a stop, and the next one starts", async () => {
+    const page = await openPage(browser, "none");
+    // Both clicks before the program's code has arrived: its PC powers on with the stop wanted.
+    await page.evaluate(() => {
+      document.getElementById("run-qorview").click();
+      document.getElementById("stop").click();
+    });
+    let state = await waitForState(page, (s) => s.ended, "the end of the stopped run");
+    assert.equal(state.exitCode, 255);
+    assert.equal((await page.$eval("#hand-back", (e) => e.textContent)).trim(), "^C");
+    // Another program chosen while the first loads: the first stops, then the other runs.
+    const runs = state.runs;
+    await page.evaluate(() => {
+      document.getElementById("run-qorview").click();
+      document.getElementById("run-qorgen").click();
+    });
+    state = await waitForState(
+        page, (s) => s.runs === runs + 2 && s.program === "qorgen" && s.running && s.keyDemands > 0,
+        "qorgen asking for its first key");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test("a run-time error shows its report and what failed", async () => {
     const dir = scratchDir("broken");
     fs.writeFileSync(path.join(dir, "CONFIG.DAT"),
