@@ -4,8 +4,8 @@
 // A page hears a physical key by its position name (KeyboardEvent.code: "KeyA", "Digit1",
 // "ArrowUp", "Numpad7", ...) and the text the user's layout types with it (KeyboardEvent.key when
 // that is one character). Both go through the physical key tables (physical_keys.h): the position
-// name is first turned into the physical key the window host knows, so every key gives the same
-// BIOS word in the page as in the window.
+// name is first turned into the PC's physical key, as the window turns SDL's scan codes, so every
+// key gives the same BIOS word in the page as in the window.
 
 #include <cstdint>
 #include <optional>
@@ -26,7 +26,7 @@ struct PageModifiers {
 
 // The physical key whose position the page names `code`, or nothing for a name the PC has no key
 // for.
-std::optional<SDL_Scancode> PhysicalKeyByCode(std::string_view code);
+std::optional<PhysicalKey> PhysicalKeyByCode(std::string_view code);
 
 // What pressing the key at `code` with `modifiers` (PageModifiers bits) does; `text` is the
 // character the layout typed with it (0 when none). A text key whose character CP437 cannot show

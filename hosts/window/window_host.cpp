@@ -16,7 +16,8 @@
 //                   deadline, the retrace that owes a picture or the next blink change, whichever
 //                   is first; an event wakes it early (on X11 it waits on the display connection
 //                   itself, see Open). vsync is off, so presenting never blocks.
-//   keys            key presses become BIOS words (physical_keys.h) and reach the PC at once, so
+//   keys            key presses become BIOS words (window_keys.h, physical_keys.h) and reach the PC
+//   at once, so
 //                   keys typed during a wait are typed ahead, as on a PC. A key read sleeps until
 //                   a key comes; a key test that finds none dozes until the next event or
 //                   retrace, so a program's loop over it costs no processor time.
@@ -81,6 +82,7 @@
 #include "hosts/window/renderer_choice.h"
 #include "hosts/window/screenshot_places.h"
 #include "hosts/window/video_driver.h"
+#include "hosts/window/window_keys.h"
 #include "pc/cp437.h"
 #include "pc/frame.h"
 #include "pc/keyboard.h"
@@ -512,7 +514,7 @@ void WindowHost::StartAnewOverDrop() {
 
 void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
   const SDL_Scancode key = event.keysym.scancode;
-  const KeyDown down = TranslateKeyDown(key, event.keysym.mod);
+  const KeyDown down = TranslateWindowKey(key, event.keysym.mod);
   if (!IsModifierKey(key)) {
     is_text_blocked_ = down.action != KeyAction::kText;
     text_scan_.reset();

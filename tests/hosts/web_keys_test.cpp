@@ -100,28 +100,32 @@ TEST(TranslatePageKey, PositionNamesAndTextGiveTheirBiosWords) {
   }
 }
 
+// The key `n` keys after `first` in the enumeration's order.
+PhysicalKey After(PhysicalKey first, int n) {
+  return static_cast<PhysicalKey>(static_cast<int>(first) + n);
+}
+
 TEST(PhysicalKeyByCode, EveryLetterDigitAndFunctionKeyHasItsKey) {
   for (int i = 0; i < 26; ++i) {
     std::string code = "Key";  // built step by step: GCC 12 misreads a joined temporary as overlap
     code.push_back(static_cast<char>('A' + i));
-    EXPECT_EQ(PhysicalKeyByCode(code), static_cast<SDL_Scancode>(SDL_SCANCODE_A + i)) << code;
+    EXPECT_EQ(PhysicalKeyByCode(code), After(PhysicalKey::kA, i)) << code;
   }
   struct Run {
     std::vector<const char*> codes;
-    SDL_Scancode first;  // the first code's key; the others follow it in order
+    PhysicalKey first;  // the first code's key; the others follow it in order
   };
   const Run runs[] = {
       // The digits run 1 to 9 and then 0 on the keyboard, as the physical keys do.
       {{"Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9",
         "Digit0"},
-       SDL_SCANCODE_1},
+       PhysicalKey::k1},
       {{"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"},
-       SDL_SCANCODE_F1},
+       PhysicalKey::kF1},
   };
   for (const Run& run : runs) {
     for (std::size_t i = 0; i < run.codes.size(); ++i) {
-      EXPECT_EQ(PhysicalKeyByCode(run.codes[i]),
-                static_cast<SDL_Scancode>(run.first + static_cast<int>(i)))
+      EXPECT_EQ(PhysicalKeyByCode(run.codes[i]), After(run.first, static_cast<int>(i)))
           << run.codes[i];
     }
   }
