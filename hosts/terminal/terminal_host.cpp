@@ -210,6 +210,11 @@ class TerminalHost final : public LiveHost {
   void AfterHandBack(int exit_code) override { SayWhereTheFileWent(exit_code); }
 
  private:
+  // The terminal description to start curses with: TERM's, or its family's "-direct" one where
+  // COLORTERM says the terminal takes RGB colours; false when it cannot draw the screen.
+  bool ChooseTerminalType(std::string& name, std::string& error);
+  // Curses' modes for the PC's keyboard (raw, no echo, the keypad, the wheel) and its colours.
+  void StartCurses();
   void InstallSignalHandlers();
   // Signals, keys, then the picture if a retrace owes one.
   void Service() override;
@@ -291,29 +296,8 @@ bool TerminalHost::Open(std::string& error) {
             "); set QOR_HOST=headless to run without one";
     return false;
   }
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') {
-    error = "TERM is not set, so the terminal's kind is unknown; set TERM, or QOR_HOST=headless";
-    return false;
-  }
-  UseUtf8Locale();
-  std::string name = term;
-  const char* colorterm = std::getenv("COLORTERM");
-  if (std::string direct = DirectColourTerminal(term, colorterm != nullptr ? colorterm : "");
-      !direct.empty() && HasTerminfoDescription(direct.c_str(), tty_fd_)) {
-    name = direct;
-  }
-  if (!HasTerminfoDescription(name.c_str(), tty_fd_)) {
-    error =
-        "the terminal type '" + name + "' has no terminfo description; set TERM to one that has";
-    return false;
-  }
-  if (!CanAddressCursor(name.c_str(), tty_fd_)) {
-    error = "the terminal type '" + name +
-            "' cannot move the cursor about the screen, which drawing the screen needs; "
-            "set TERM to a full-screen terminal, or QOR_HOST=headless";
-    return false;
-  }
+  std::string name;
+  if (!ChooseTerminalType(name, error)) return false;
   if (pipe2(wake_fds_, O_NONBLOCK | O_CLOEXEC) != 0) {
     error = "cannot make the signal pipe: " + ErrnoText(errno);
     return false;
@@ -334,6 +318,46 @@ bool TerminalHost::Open(std::string& error) {
     return false;
   }
   set_term(screen_);
+  StartCurses();
+  // A signal that ends the process without asking the program puts the terminal back too.
+  if (has_shell_modes) ArmTerminalRescue(tty_fd_, shell_modes, LeaveSequence());
+  g_active_host = this;
+  g_previous_terminate = std::set_terminate([] {
+    if (g_active_host != nullptr) g_active_host->Restore();
+    if (g_previous_terminate != nullptr) g_previous_terminate();
+    std::abort();
+  });
+  return true;
+}
+
+bool TerminalHost::ChooseTerminalType(std::string& name, std::string& error) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "TERM is not set, so the terminal's kind is unknown; set TERM, or QOR_HOST=headless";
+    return false;
+  }
+  UseUtf8Locale();
+  name = term;
+  const char* colorterm = std::getenv("COLORTERM");
+  if (std::string direct = DirectColourTerminal(term, colorterm != nullptr ? colorterm : "");
+      !direct.empty() && HasTerminfoDescription(direct.c_str(), tty_fd_)) {
+    name = direct;
+  }
+  if (!HasTerminfoDescription(name.c_str(), tty_fd_)) {
+    error =
+        "the terminal type '" + name + "' has no terminfo description; set TERM to one that has";
+    return false;
+  }
+  if (!CanAddressCursor(name.c_str(), tty_fd_)) {
+    error = "the terminal type '" + name +
+            "' cannot move the cursor about the screen, which drawing the screen needs; "
+            "set TERM to a full-screen terminal, or QOR_HOST=headless";
+    return false;
+  }
+  return true;
+}
+
+void TerminalHost::StartCurses() {
   raw();
   noecho();
   nonl();
@@ -357,15 +381,6 @@ bool TerminalHost::Open(std::string& error) {
     use_default_colors();
     depth_ = DepthForColours(COLORS);
   }
-  // A signal that ends the process without asking the program puts the terminal back too.
-  if (has_shell_modes) ArmTerminalRescue(tty_fd_, shell_modes, LeaveSequence());
-  g_active_host = this;
-  g_previous_terminate = std::set_terminate([] {
-    if (g_active_host != nullptr) g_active_host->Restore();
-    if (g_previous_terminate != nullptr) g_previous_terminate();
-    std::abort();
-  });
-  return true;
 }
 
 bool TerminalHost::ChoosePictures(std::string& error) {

@@ -212,6 +212,11 @@ class WindowHost final : public LiveHost {
   void AfterHandBack(int exit_code) override { SayWhereTheFileWent(exit_code); }
 
  private:
+  // SDL's video, with the drivers that can reach the display named; false with the reason.
+  bool StartVideo(std::string& error);
+  // The renderer the graphics signs call for, else the software one; the texture format the
+  // window takes as it is.
+  bool CreateRenderer(std::string& error);
   void PumpEvents();
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& event);
@@ -313,6 +318,35 @@ GraphicsSigns WindowHost::ReadGraphicsSigns() const {
 }
 
 bool WindowHost::Open(std::string& error) {
+  if (!StartVideo(error)) return false;
+  Size desktop;
+  if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) desktop = {usable.w, usable.h};
+  const Size size = DefaultWindowSize(desktop);
+  window_ = SDL_CreateWindow(program_name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.w, size.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+#if QOR_WINDOW_X11
+  // On X11 the window waits on its connection itself: SDL's own event wait sends its window a
+  // wake-up message from a second connection, which can reach the server after the window is
+  // gone when the program ends on a close, and Xlib ends a process on such an error.
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (SDL_GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+    x11_display_ = wm.info.x11.display;
+#endif
+  if (!CreateRenderer(error)) return false;
+  // Shown only now: choosing the renderer may have made SDL create the window anew.
+  SDL_ShowWindow(window_);
+  SDL_StartTextInput();
+  return true;
+}
+
+bool WindowHost::StartVideo(std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The software renderer presents straight to the window, not through another renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -342,26 +376,10 @@ bool WindowHost::Open(std::string& error) {
     error = NoWindowMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     return false;
   }
-  Size desktop;
-  if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) desktop = {usable.w, usable.h};
-  const Size size = DefaultWindowSize(desktop);
-  window_ = SDL_CreateWindow(program_name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             size.w, size.h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (window_ == nullptr) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return false;
-  }
-  SDL_SetWindowMinimumSize(window_, 320, 240);
-#if QOR_WINDOW_X11
-  // On X11 the window waits on its connection itself: SDL's own event wait sends its window a
-  // wake-up message from a second connection, which can reach the server after the window is
-  // gone when the program ends on a close, and Xlib ends a process on such an error.
-  SDL_SysWMinfo wm;
-  SDL_VERSION(&wm.version);
-  if (SDL_GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
-    x11_display_ = wm.info.x11.display;
-#endif
+  return true;
+}
+
+bool WindowHost::CreateRenderer(std::string& error) {
   switch (ChooseRenderer(ReadGraphicsSigns())) {
     case RendererChoice::kSdlDefault:
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
@@ -392,9 +410,6 @@ bool WindowHost::Open(std::string& error) {
       if (info.texture_formats[i] == window_format) texture_format_ = window_format;
     }
   }
-  // Shown only now: choosing the renderer may have made SDL create the window anew.
-  SDL_ShowWindow(window_);
-  SDL_StartTextInput();
   return true;
 }
 
