@@ -7,6 +7,7 @@ import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
+import { pathToFileURL } from "node:url";
 import zlib from "node:zlib";
 
 import {
@@ -375,6 +376,42 @@ describe("the page's own keys", () => {
     });
   }
 
+  // DOS's look at the keyboard during output, every 64 bytes: Ctrl-S holds the output there
+  // until the next key, which DOS takes; Ctrl-Break ends the program at a look. The delay on, so
+  // the display lasts long enough to be caught under way.
+  test("Ctrl+S holds a display until the next key, Ctrl+C then ends it", async () => {
+    const page = await openPage(browser);
+    const menu = await waitForState(page, (s) => s.running && s.keyDemands > 0, "the menu");
+    await page.keyboard.press("KeyD");
+    const delayOn = await waitForState(
+        page, (s) => s.keysTaken > menu.keysTaken && s.keyDemands > s.demandsAtTake, "the delay on");
+    const waits = () => page.evaluate(
+        () => window.qorPageEvents().filter(([, event]) => event === "wait 1").length);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(
+        () => window.qorPageEvents().filter(([, event]) => event === "wait 1").length >= 100);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyS");
+    await page.keyboard.up("Control");
+    // The display reads no keys: a read now is DOS's, in the pause.
+    const paused = await waitForState(page, (s) => s.keyDemands > delayOn.keyDemands, "the pause");
+    assert.equal(paused.running, true);
+    const waitsInPause = await waits();
+    await page.keyboard.press("Space");
+    await page.waitForFunction(
+        (before) => window.qorPageEvents().filter(([, event]) => event === "wait 1").length > before,
+        {}, waitsInPause);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyC");
+    await page.keyboard.up("Control");
+    const state = await waitForState(page, (s) => s.ended, "the end of the run");
+    assert.equal(state.exitCode, 255);
+    const handBack = (await page.$eval("#hand-back", (e) => e.textContent)).trim().split("\n");
+    assert.equal(handBack[handBack.length - 1], "^C");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test("F12 saves the screen as a PNG download", async () => {
     const work = scratchDir("qorview");
     copyDemo(work);
@@ -521,6 +558,21 @@ describe("the end of a run", () => {
     state = await waitForState(
         page, (s) => s.runs === runs + 2 && s.program === "qorgen" && s.running && s.keyDemands > 0,
         "qorgen asking for its first key");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("a browser without WebAssembly's vectors is told so, and no program starts", async () => {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on("pageerror", (e) => page.errors.push(String(e)));
+    await page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
+    await page.goto(pathToFileURL(path.join(pageDir, "index.html")).href);
+    const state = await waitForState(page, (s) => s.ended, "the run's end");
+    assert.equal(state.frames, 0);
+    assert.equal(await page.$eval("#failure", (e) => e.hidden), false);
+    assert.match(await page.$eval("#failure-text", (e) => e.textContent),
+                 /WebAssembly's 16-byte vectors \(SIMD\).*Safari from 16\.4/);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
