@@ -68,10 +68,10 @@ class RecordingHost final : public pc::HeadlessHost {
 bool WriteAnimation(const std::string& path, std::span<const std::uint8_t> piece,
                     const DisplayOptions& options, std::string& error) {
   RecordingHost host(path);
-  pc::Pc pc(host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
+  pc::Pc machine(host, "qorview", pc::Pc::kDefaultHeapBytes, options.settings);
   DisplayOptions display = options;
   display.is_whole = false;
-  ShowDisplay(pc, piece, display);
+  ShowDisplay(machine, piece, display);
   return host.Finish(error);
 }
 
