@@ -24,6 +24,22 @@ void LiveHost::ChangeSetting(SettingKey key) {
   AfterHistoryMove();
 }
 
+void LiveHost::MoveHistoryView(HistoryMove move) {
+  history_view_.Move(pc_->ViewAfterOutput().vga(), move);
+  AfterHistoryMove();
+}
+
+void LiveHost::ScrollHistoryView(int rows) {
+  history_view_.Scroll(pc_->ViewAfterOutput().vga(), rows);
+  AfterHistoryMove();
+}
+
+void LiveHost::ReturnToLive() {
+  if (history_view_.is_live()) return;
+  history_view_.ToLive();
+  AfterHistoryMove();
+}
+
 void LiveHost::ConsoleLine(std::string_view line, bool /*in_text_mode*/) {
   hand_back_.ConsoleLine(line);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/common/history_view.h"
 #include "hosts/common/retrace_gate.h"
 #include "hosts/common/screen_echo.h"
 #include "hosts/common/setting_keys.h"
@@ -73,6 +74,17 @@ class LiveHost : public Host {
   RetraceGate& gate() { return gate_; }
   const RetraceGate& gate() const { return gate_; }
 
+  // The view over the text history the host shows in place of the live screen.
+  HistoryView& history_view() { return history_view_; }
+  const HistoryView& history_view() const { return history_view_; }
+  // The user's moves over it, each shown at once: a look-back key, the wheel's `rows` (positive:
+  // back in time), and any key for the PC, which returns the view to the live screen first.
+  void MoveHistoryView(HistoryMove move);
+  void ScrollHistoryView(int rows);
+  // A host whose view also stands elsewhere (the terminal's, over rows that do not fit) returns
+  // that too.
+  virtual void ReturnToLive();
+
   // What the host does before the hand-back: closes its window, puts the terminal back, shows
   // the last picture.
   virtual void Leave() = 0;
@@ -100,6 +112,7 @@ class LiveHost : public Host {
   unsigned peeks_unclocked_ = 0;
   std::uint64_t keys_delivered_ = 0;
   RetraceGate gate_;
+  HistoryView history_view_;
   HandBack hand_back_;
   std::string created_file_;
 };

@@ -248,8 +248,9 @@ class TerminalHost final : public LiveHost {
   void ScrollView(int rows);
   // The view moved: everything drawn anew now, the mark too.
   void AfterHistoryMove() override;
-  // Any key for the PC returns the view to the live screen first.
-  void ReturnToLive();
+  // Any key for the PC returns the view to the live screen first, and the screen's rows to
+  // following the cursor.
+  void ReturnToLive() override;
   void PutCell(int line, int column, const TerminalCell& cell);
   int PairFor(std::uint32_t foreground, std::uint32_t background);
   // Whether the colour pairs known cover the cells about to be drawn; if not they are forgotten
@@ -278,7 +279,6 @@ class TerminalHost final : public LiveHost {
   std::unordered_map<std::uint64_t, int> pairs_;
   int next_pair_ = 1;
 
-  HistoryView history_view_;
   std::string drawn_mark_;
   // Until when the settings show over the top line after their key, when no line is spare.
   std::uint64_t settings_note_until_us_ = 0;
@@ -620,8 +620,8 @@ std::uint64_t TerminalHost::NextOwnWakeUs() const {
 }
 
 void TerminalHost::ReturnToLive() {
-  if (history_view_.is_live() && pinned_first_row_ < 0) return;
-  history_view_.ToLive();
+  if (history_view().is_live() && pinned_first_row_ < 0) return;
+  history_view().ToLive();
   pinned_first_row_ = -1;
   AfterHistoryMove();
 }
@@ -647,11 +647,11 @@ void TerminalHost::MoveView(HistoryMove move) {
 void TerminalHost::ScrollView(int rows) {
   const Vga& live = pc_->ViewAfterOutput().vga();
   if (live.is_graphics_mode()) return;
-  history_view_.Scroll(live, 0);  // a history started anew since the last move is followed
-  const int kept = history_view_.kept_rows(live);
-  const int top = kept - history_view_.rows_back() + layout_.first_row;
+  history_view().Scroll(live, 0);  // a history started anew since the last move is followed
+  const int kept = history_view().kept_rows(live);
+  const int top = kept - history_view().rows_back() + layout_.first_row;
   const TerminalView view = MoveTerminalView(kept, live.text_rows(), layout_.rows, top, rows);
-  history_view_.Scroll(live, view.rows_back - history_view_.rows_back());
+  history_view().Scroll(live, view.rows_back - history_view().rows_back());
   pinned_first_row_ = view.first_row;
   AfterHistoryMove();
 }
@@ -663,14 +663,14 @@ void TerminalHost::AfterHistoryMove() {
 
 std::string TerminalHost::MarkText(const TerminalLayout& layout) const {
   const bool has_own_line = !layout.hint.empty() || LINES > layout.rows;
-  const bool is_following = history_view_.is_live() && pinned_first_row_ < 0;
+  const bool is_following = history_view().is_live() && pinned_first_row_ < 0;
   std::string mark;
   if (has_own_line || now_us() < settings_note_until_us_) mark = SettingsState(*pc_);
   // Over the top line, only a view the user moved says where it is.
   const Vga& live = pc_->ViewAfterOutput().vga();
   if (!live.is_graphics_mode() && (has_own_line || !is_following)) {
-    const int kept = history_view_.kept_rows(live);
-    const int top = kept - history_view_.rows_back() + layout.first_row;
+    const int kept = history_view().kept_rows(live);
+    const int top = kept - history_view().rows_back() + layout.first_row;
     const int room = COLS - 2 - (mark.empty() ? 0 : static_cast<int>(mark.size()) + 2);
     const std::string status = StatusLine(room, !layout.hint.empty(), kept, live.text_rows(),
                                           layout.rows, top, is_following, kLookBackKeys);
@@ -705,10 +705,10 @@ void TerminalHost::DrawMark(const TerminalLayout& layout, const std::string& mar
 }
 
 void TerminalHost::Draw() {
-  const bool was_looking_back = !history_view_.is_live();
-  const Vga& vga = history_view_.Shown(pc_->ViewAfterOutput().vga());
+  const bool was_looking_back = !history_view().is_live();
+  const Vga& vga = history_view().Shown(pc_->ViewAfterOutput().vga());
   // The history started anew under the view: the mark goes with a full drawing.
-  if (was_looking_back && history_view_.is_live()) is_drawn_ = false;
+  if (was_looking_back && history_view().is_live()) is_drawn_ = false;
   if (DrawPicture(vga)) return;
   if (vga.is_graphics_mode()) {
     DrawGraphicsNote();
@@ -723,7 +723,7 @@ void TerminalHost::Draw() {
   const int cursor_row = is_cursor_on_page ? cursor_cell / Vga::kTextColumns
                                            : vga.bios().cursor_row(vga.bios().active_page);
   TerminalLayout layout = LayOutScreen(COLS, LINES, rows, cursor_row, layout_.first_row);
-  if (was_looking_back && history_view_.is_live()) pinned_first_row_ = -1;
+  if (was_looking_back && history_view().is_live()) pinned_first_row_ = -1;
   if (pinned_first_row_ >= 0 && layout.rows < rows)
     layout.first_row = std::clamp(pinned_first_row_, 0, rows - layout.rows);
 
@@ -786,7 +786,7 @@ bool TerminalHost::DrawPicture(const Vga& vga) {
   // The line below the picture: the settings and the history's note, as beside the cells.
   std::string line = SettingsState(*pc_);
   if (const std::string note =
-          history_view_.Note(pc_->ViewAfterOutput().vga(), kLookBackKeys + "+PgUp");
+          history_view().Note(pc_->ViewAfterOutput().vga(), kLookBackKeys + "+PgUp");
       !note.empty())
     line += (line.empty() ? "" : "; ") + note;
   if (!line.empty()) line = " " + line + " ";

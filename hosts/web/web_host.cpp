@@ -208,22 +208,17 @@ class WebHost final : public LiveHost {
     char code[32];
     std::uint32_t text = 0;
     if (const int notches = QorPageTakeWheel(); notches != 0) {
-      history_view_.Scroll(pc_->ViewAfterOutput().vga(), notches * HistoryView::kWheelRows);
-      AfterHistoryMove();
+      ScrollHistoryView(notches * HistoryView::kWheelRows);
     }
     for (int modifiers; (modifiers = QorPageNextKey(code, sizeof code, &text)) >= 0;) {
       const KeyDown down = TranslatePageKey(code, modifiers, static_cast<char32_t>(text));
       // Any key for the PC returns a view over the history to the live screen first.
       const bool is_for_pc =
           down.action == KeyAction::kStroke || down.action == KeyAction::kCtrlBreak;
-      if (is_for_pc && !history_view_.is_live()) {
-        history_view_.ToLive();
-        AfterHistoryMove();
-      }
+      if (is_for_pc) ReturnToLive();
       switch (down.action) {
         case KeyAction::kHistory:
-          history_view_.Move(pc_->ViewAfterOutput().vga(), down.history);
-          AfterHistoryMove();
+          MoveHistoryView(down.history);
           break;
         case KeyAction::kStroke:
           pc_->DeliverKey(down.stroke);
@@ -254,7 +249,7 @@ class WebHost final : public LiveHost {
   void Refresh() override {
     const auto frame = gate().Open(now_us());
     if (!frame) return;
-    const Vga& vga = history_view_.Shown(pc_->ViewAfterOutput().vga());
+    const Vga& vga = history_view().Shown(pc_->ViewAfterOutput().vga());
     ShowViewNote();
     if (!picture_.Look(vga, *frame)) return;
     const RgbaImage& shown = picture_.shown();
@@ -263,7 +258,8 @@ class WebHost final : public LiveHost {
 
   void ShowViewNote() {
     std::string note = SettingsState(*pc_);
-    if (const std::string history = history_view_.Note(pc_->ViewAfterOutput().vga(), kLookBackKeys);
+    if (const std::string history =
+            history_view().Note(pc_->ViewAfterOutput().vga(), kLookBackKeys);
         !history.empty())
       note += (note.empty() ? "" : "; ") + history;
     if (note == view_note_) return;
@@ -314,7 +310,6 @@ class WebHost final : public LiveHost {
 
   std::uint64_t last_turn_us_ = 0;
   PictureCheckOf<RgbaImage> picture_;
-  HistoryView history_view_;
   std::string view_note_;
 };
 

@@ -282,7 +282,6 @@ class WindowHost final : public LiveHost {
   std::optional<std::uint8_t> text_scan_;  // the scan code of the key held that types text
 
   std::uint64_t title_reset_us_ = kNever;
-  HistoryView history_view_;
   // The recording under way (Shift+F11), where it goes, and the frame composed for it.
   std::unique_ptr<GifRecording> recording_;
   std::string recording_path_;
@@ -484,8 +483,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
       int notches = event.wheel.y;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       if (notches != 0) {
-        history_view_.Scroll(pc_->ViewAfterOutput().vga(), notches * HistoryView::kWheelRows);
-        AfterHistoryMove();
+        ScrollHistoryView(notches * HistoryView::kWheelRows);
       }
       break;
     }
@@ -538,17 +536,13 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
   // Any key for the PC returns a view over the history to the live screen first.
   const bool is_for_pc = down.action == KeyAction::kStroke || down.action == KeyAction::kText ||
                          down.action == KeyAction::kCtrlBreak;
-  if (is_for_pc && !history_view_.is_live()) {
-    history_view_.ToLive();
-    AfterHistoryMove();
-  }
+  if (is_for_pc) ReturnToLive();
   switch (down.action) {
     case KeyAction::kNone:
     case KeyAction::kText:
       break;
     case KeyAction::kHistory:
-      history_view_.Move(pc_->ViewAfterOutput().vga(), down.history);
-      AfterHistoryMove();
+      MoveHistoryView(down.history);
       break;
     case KeyAction::kStroke:
       Deliver(down.stroke);
@@ -622,7 +616,7 @@ std::uint64_t WindowHost::NextOwnWakeUs() const {
 void WindowHost::Refresh() {
   const auto frame = gate().Open(now_us());
   if (!frame) return;
-  const Vga& vga = history_view_.Shown(pc_->ViewAfterOutput().vga());
+  const Vga& vga = history_view().Shown(pc_->ViewAfterOutput().vga());
   ShowTitle();
   if (!picture_.Look(vga, *frame)) return;
   if (recording_) {
@@ -649,7 +643,7 @@ void WindowHost::ShowTitle() {
   if (const std::string state = SettingsState(*pc_); !state.empty()) title += " - " + state;
   if (recording_) title += " - recording";
   if (!created_file().empty()) title += " - saved to " + created_file();
-  if (std::string note = history_view_.Note(pc_->ViewAfterOutput().vga(), kLookBackKeys);
+  if (std::string note = history_view().Note(pc_->ViewAfterOutput().vga(), kLookBackKeys);
       note != view_note_) {
     view_note_ = std::move(note);
     is_redraw_needed_ = true;  // the margin's copy of it
@@ -790,7 +784,7 @@ void WindowHost::SwitchRecording() {
     }
     return;
   }
-  ComposeIndexed(history_view_.Shown(pc_->ViewAfterOutput().vga()), Retrace::FrameAt(now_us()),
+  ComposeIndexed(history_view().Shown(pc_->ViewAfterOutput().vga()), Retrace::FrameAt(now_us()),
                  recorded_);
   std::string first_error;
   for (const std::filesystem::path& place : ScreenshotPlaces(PlaceSettingsOfThisUser())) {
