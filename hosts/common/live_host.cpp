@@ -83,7 +83,7 @@ void LiveHost::IdleUntil(std::uint64_t deadline_us) {
 
 void LiveHost::SupplyKey(KeyDemand demand) {
   if (demand == KeyDemand::kPeek) {
-    if (++peeks_unclocked_ < kPeeksPerClockRead) return;
+    if (++peeks_unclocked_ < peeks_per_clock_read_) return;
     peeks_unclocked_ = 0;
     if (now_us() - last_service_us_ >= peek_interval_us_) ServiceNow();
     return;

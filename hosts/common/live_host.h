@@ -39,7 +39,7 @@ class LiveHost : public Host {
   void IdleUntil(std::uint64_t deadline_us) final;
   void SupplyKey(KeyDemand demand) final;
   // The looks before the next clock read do nothing.
-  std::size_t InertPeeksAhead() const final { return kPeeksPerClockRead - 1 - peeks_unclocked_; }
+  std::size_t InertPeeksAhead() const final { return peeks_per_clock_read_ - 1 - peeks_unclocked_; }
   // Console lines and failures are kept for the hand-back at the end (screen_echo.h).
   void ConsoleLine(std::string_view line, bool in_text_mode) final;
   void FailureDetail(std::string_view detail) final;
@@ -50,7 +50,11 @@ class LiveHost : public Host {
   void Finish(int exit_code) final;
 
  protected:
-  explicit LiveHost(std::uint64_t peek_interval_us) : peek_interval_us_(peek_interval_us) {}
+  // The clock is read at every `peeks_per_clock_read`-th look: more of them where a clock read
+  // costs more.
+  explicit LiveHost(std::uint64_t peek_interval_us,
+                    unsigned peeks_per_clock_read = kPeeksPerClockRead)
+      : peek_interval_us_(peek_interval_us), peeks_per_clock_read_(peeks_per_clock_read) {}
 
   // Takes in what has arrived (keys go to the PC, each counted with CountKeyDelivered) and shows
   // what changed.
@@ -109,6 +113,7 @@ class LiveHost : public Host {
   Clock::time_point power_on_ = Clock::now();
   std::uint64_t peek_interval_us_;
   std::uint64_t last_service_us_ = 0;
+  unsigned peeks_per_clock_read_;
   unsigned peeks_unclocked_ = 0;
   std::uint64_t keys_delivered_ = 0;
   RetraceGate gate_;

@@ -130,6 +130,11 @@ std::string Utf8Of(std::string_view text) {
 // DOS's keyboard check during output comes with every character; the keys are looked at no
 // more often than this.
 constexpr std::uint64_t kPeekIntervalUs = 10'000;
+// The page's clock is a call out to JavaScript (performance.now, about a microsecond), where a
+// native clock read is a few nanoseconds: it is read at every 64th look, once in 4096 bytes of
+// output, well under a millisecond of the page's output (measured: the 5 MB piece's display 15%
+// faster than at every 8th).
+constexpr unsigned kPagePeeksPerClockRead = 64;
 // The longest stretch of work without giving the page a turn (about a display frame).
 constexpr std::uint64_t kTurnIntervalUs = 15'000;
 // What the status line names for looking back while rows lie above the screen.
@@ -147,7 +152,7 @@ std::string ScreenshotName() {
 
 class WebHost final : public LiveHost {
  public:
-  WebHost() : LiveHost(kPeekIntervalUs) {}
+  WebHost() : LiveHost(kPeekIntervalUs, kPagePeeksPerClockRead) {}
 
   void Trace(std::string_view event) override {
     QorPageTrace(event.data(), static_cast<int>(event.size()),

@@ -17,7 +17,9 @@ namespace {
 
 class CountingHost : public pc::LiveHost {
  public:
-  explicit CountingHost(std::uint64_t peek_interval_us) : LiveHost(peek_interval_us) {}
+  explicit CountingHost(std::uint64_t peek_interval_us,
+                        unsigned peeks_per_clock_read = kPeeksPerClockRead)
+      : LiveHost(peek_interval_us, peeks_per_clock_read) {}
   void Leave() override {}
   void AfterHandBack(int exit_code) override { SayWhereTheFileWent(exit_code); }
   using LiveHost::created_file;
@@ -33,17 +35,23 @@ class CountingHost : public pc::LiveHost {
 TEST(LiveHostTest, LooksDuringOutputServiceOncePerClockRead) {
   // An interval of 0 has passed at every clock read, so each read services the host.
   // The looks the host says beforehand will do nothing are exactly those that service nothing.
-  CountingHost host(0);
-  for (unsigned i = 0; i < 10 * pc::LiveHost::kPeeksPerClockRead; ++i) {
-    const std::size_t inert_ahead = host.InertPeeksAhead();
-    const int services = host.services;
-    host.SupplyKey(pc::KeyDemand::kPeek);
-    EXPECT_EQ(host.services == services, inert_ahead > 0) << "look " << i;
-    if (inert_ahead > 0) {
-      EXPECT_EQ(host.InertPeeksAhead(), inert_ahead - 1) << "look " << i;
+  // The usual count of looks per clock read, and a host's own (the page's, whose clock costs
+  // more), and one that reads it at every look.
+  for (unsigned per_read : {pc::LiveHost::kPeeksPerClockRead, 64u, 1u}) {
+    SCOPED_TRACE(per_read);
+    CountingHost host(0, per_read);
+    EXPECT_EQ(host.InertPeeksAhead(), per_read - 1);
+    for (unsigned i = 0; i < 10 * per_read; ++i) {
+      const std::size_t inert_ahead = host.InertPeeksAhead();
+      const int services = host.services;
+      host.SupplyKey(pc::KeyDemand::kPeek);
+      EXPECT_EQ(host.services == services, inert_ahead > 0) << "look " << i;
+      if (inert_ahead > 0) {
+        EXPECT_EQ(host.InertPeeksAhead(), inert_ahead - 1) << "look " << i;
+      }
     }
+    EXPECT_EQ(host.services, 10);
   }
-  EXPECT_EQ(host.services, 10);
 }
 
 TEST(LiveHostTest, LooksDuringOutputWaitForTheInterval) {
