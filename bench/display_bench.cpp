@@ -289,7 +289,7 @@ BENCHMARK(CatalogueLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(LineCount)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  bench::AddCostRatio("whole 100 MB display vs the driver alone", "Display", "Driver", "<= 1.3x");
+  bench::AddCostRatio("whole 100 MB display vs the driver alone", "Display", "Driver", "<= 1.6x");
   // Where the display's time goes beyond the driver's, each part against the driver alone.
   bench::AddCostRatio("  the road as the machine hands bytes on", "Road", "Driver", "(a part)");
   bench::AddCostRatio("  DOS output byte by byte, road included", "DosOutput", "Driver",

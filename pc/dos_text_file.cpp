@@ -14,20 +14,20 @@ DosTextFile DosTextFile::Open(std::string_view name, DosError& error,
 }
 
 bool DosTextFile::FetchText(DosError& error) {
-  if (next_ != text_end_) return true;
+  if (text_.has_text()) return true;
   if (block_ends_at_26_) return false;  // the 26 stays: the text ends there for every later read
   // The block is used up: the file takes all of it and gives the next one.
   file_.Skip(std::exchange(block_size_, 0));
-  next_ = text_end_ = nullptr;
+  text_ = {};
   std::span<const std::uint8_t> block = file_.Buffered(error);
   if (block.empty() || error.code != 0) return false;
   block_size_ = block.size();
-  next_ = block.data();
-  const void* end_of_text = std::memchr(next_, kEndOfText, block.size());
+  text_.next = block.data();
+  const void* end_of_text = std::memchr(text_.next, kEndOfText, block.size());
   block_ends_at_26_ = end_of_text != nullptr;
-  text_end_ =
-      block_ends_at_26_ ? static_cast<const std::uint8_t*>(end_of_text) : next_ + block.size();
-  return next_ != text_end_;
+  text_.end =
+      block_ends_at_26_ ? static_cast<const std::uint8_t*>(end_of_text) : text_.next + block.size();
+  return text_.has_text();
 }
 
 std::string DosTextFile::ReadLine(DosError& error) {
@@ -40,17 +40,17 @@ std::size_t DosTextFile::ReadLine(std::span<char, kMaxLine> line, DosError& erro
   // The line ends at a carriage return, or with the text; the rest of a line past kMaxLine
   // characters is skipped.
   while (FetchText(error)) {
-    const auto left = static_cast<std::size_t>(text_end_ - next_);
-    const auto* cr = static_cast<const std::uint8_t*>(std::memchr(next_, '\r', left));
-    const std::size_t text = cr != nullptr ? static_cast<std::size_t>(cr - next_) : left;
+    const auto left = static_cast<std::size_t>(text_.end - text_.next);
+    const auto* cr = static_cast<const std::uint8_t*>(std::memchr(text_.next, '\r', left));
+    const std::size_t text = cr != nullptr ? static_cast<std::size_t>(cr - text_.next) : left;
     const std::size_t kept = std::min(text, kMaxLine - length);
-    std::memcpy(line.data() + length, next_, kept);
+    std::memcpy(line.data() + length, text_.next, kept);
     length += kept;
-    next_ += text;
+    text_.next += text;
     if (cr != nullptr) {
-      ++next_;
+      ++text_.next;
       // One line feed right after the carriage return belongs to the line end.
-      if (FetchText(error) && *next_ == '\n') ++next_;
+      if (FetchText(error) && *text_.next == '\n') ++text_.next;
       break;
     }
   }
@@ -58,7 +58,7 @@ std::size_t DosTextFile::ReadLine(std::span<char, kMaxLine> line, DosError& erro
 }
 
 bool DosTextFile::Close(DosError& error) {
-  next_ = text_end_ = nullptr;
+  text_ = {};
   block_size_ = 0;
   block_ends_at_26_ = false;
   return file_.Close(error);

@@ -25,6 +25,16 @@ class DosTextFile {
   static constexpr std::uint8_t kEndOfText = kDosEndOfText;
   static constexpr std::size_t kMaxLine = 255;
 
+  // The text left in the block being read: from `next` up to its first 26 or its end. A value,
+  // so that a loop reading characters may hold it in hand (in registers) while it reads nothing
+  // else, and give it back (set_cursor) before any other read or service of the file.
+  struct Cursor {
+    const std::uint8_t* next = nullptr;
+    const std::uint8_t* end = nullptr;
+
+    bool has_text() const { return next != end; }
+  };
+
   DosTextFile() = default;
 
   // Opens for reading only; `service_point` is called between the blocks of the reading.
@@ -42,31 +52,33 @@ class DosTextFile {
   // Inline: the display reads every byte this way, and only the first one past a block needs
   // the file.
   std::uint8_t ReadChar(DosError& error) {
-    if (next_ != text_end_) [[likely]]
-      return *next_++;
-    return FetchText(error) ? *next_++ : kEndOfText;
+    if (text_.has_text()) [[likely]]
+      return *text_.next++;
+    return FetchText(error) ? *text_.next++ : kEndOfText;
   }
   // True at the end of the file or when the next byte is 26.
-  bool AtEnd(DosError& error) { return next_ == text_end_ && !FetchText(error); }
+  bool AtEnd(DosError& error) { return !text_.has_text() && !FetchText(error); }
   // True while bytes of the block being read are left before its end or its 26: reading them
   // needs no file service, so it can neither fail nor reach a service point.
-  bool has_text_in_block() const { return next_ != text_end_; }
+  bool has_text_in_block() const { return text_.has_text(); }
   bool Close(DosError& error);
+
+  // The reading taken in hand, and given back.
+  Cursor cursor() const { return text_; }
+  void set_cursor(Cursor cursor) { text_ = cursor; }
 
  private:
   explicit DosTextFile(DosFile file) : file_(std::move(file)) {}
 
-  // Makes next_ to text_end_ the text that follows, fetching the next block when the one being
-  // read is used up; false at the end of the text (a 26, the end of the file, or a fault).
+  // Makes text_ the text that follows, fetching the next block when the one being read is used
+  // up; false at the end of the text (a 26, the end of the file, or a fault).
   bool FetchText(DosError& error);
 
   DosFile file_;
-  // The text left in the block being read: from next_ up to its first 26 or its end. The block
-  // is the file's buffer, which keeps its place when the file is moved.
-  const std::uint8_t* next_ = nullptr;
-  const std::uint8_t* text_end_ = nullptr;
+  // The block is the file's buffer, which keeps its place when the file is moved.
+  Cursor text_;
   std::size_t block_size_ = 0;     // how many bytes the block being read has
-  bool block_ends_at_26_ = false;  // text_end_ is at a 26: the text ends there
+  bool block_ends_at_26_ = false;  // text_.end is at a 26: the text ends there
 };
 
 }  // namespace pc

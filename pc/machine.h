@@ -141,6 +141,10 @@ class Pc : private PendingOutput::Machine {
   // port, the screen or the keyboard, or ends the program sends them first; so does the program's
   // end.
   void SendPendingOutput() { pending_output_.SendAll(); }
+  // DosPutChar's collecting, for a loop of a program's services that holds it in hand while it
+  // calls nothing else of the machine, and gives it back before it does.
+  PendingOutput::Cursor output_cursor() const { return pending_output_.cursor(); }
+  void set_output_cursor(PendingOutput::Cursor cursor) { pending_output_.set_cursor(cursor); }
   // Looks at the keyboard without taking an ordinary key: a Ctrl-Break or Ctrl-C ends the program
   // ("^C"), Ctrl-S pauses until the next key, Ctrl-P is taken. The host is serviced there, so its
   // signals act too.

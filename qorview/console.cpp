@@ -171,6 +171,30 @@ bool AtEndOfText(pc::CodeLocation where) {
   return at_end;
 }
 
+pc::Pc& ByteLoop::LoopMachine() {
+  return *machine;
+}
+
+pc::DosTextFile& ByteLoop::LoopFile() {
+  return reading->file;
+}
+
+std::uint8_t ByteLoop::ReadOutOfHand(pc::CodeLocation where) {
+  return ::ReadTextChar(where);
+}
+
+void ByteLoop::SendOutOfHand() {
+  machine->SendPendingOutput();
+}
+
+void ByteLoop::WaitOutOfHand(std::uint32_t ms) {
+  ::WaitMs(ms);
+}
+
+bool ByteLoop::AtEndOutOfHand(pc::CodeLocation where) {
+  return ::AtEndOfText(where);
+}
+
 void CloseTextFile(pc::CodeLocation where) {
   pc::DosError error;
   reading->file.Close(error);

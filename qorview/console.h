@@ -7,16 +7,18 @@
 // Positions are text cells, column 1 to 80 and row 1 to 25 from the top left; the console window
 // stays rows 1 to 25 also when the screen shows 50 rows.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "pc/code_location.h"
-
-namespace pc {
-class Pc;
-}
+#include "pc/dos_text_file.h"
+#include "pc/machine.h"
 
 // Called once by the program entry, before anything else: the machine the services act on.
 void AttachConsole(pc::Pc& attached);
@@ -72,6 +74,91 @@ std::uint8_t ReadTextChar(pc::CodeLocation where = pc::CodeLocation::Here());
 // True at the end or when the next byte is 26.
 bool AtEndOfText(pc::CodeLocation where = pc::CodeLocation::Here());
 void CloseTextFile(pc::CodeLocation where = pc::CodeLocation::Here());
+
+// The services of a loop that sends the open text file to DOS output a character at a time,
+// exactly as those above: ReadTextChar, DosPutChar, WaitMs, AtEndOfText. Between its first call
+// and its end the loop holds the text file's place and DOS's collected output in hand, where the
+// compiler can keep them in registers, instead of storing and loading them again for every byte,
+// and it stops short of every byte that needs more than a comparison: the end of the file's block
+// (or its 26) and a TAB (which DOS output sends at once). What needs anything else (the next block
+// of the file, the bytes down the road, a wait) gives them back to the file and the machine first
+// and takes them again after, out of the loop's way. The program can end only in such a call,
+// with everything given back.
+class ByteLoop {
+ public:
+  ByteLoop() : machine_(LoopMachine()), file_(LoopFile()) { Take(); }
+  ~ByteLoop() {
+    if (std::uncaught_exceptions() == exceptions_) GiveBack();
+  }
+  ByteLoop(const ByteLoop&) = delete;
+  ByteLoop& operator=(const ByteLoop&) = delete;
+
+  std::uint8_t ReadTextChar(pc::CodeLocation where = pc::CodeLocation::Here()) {
+    if (text_.next != stop_) [[likely]]
+      return *text_.next++;
+    GiveBack();
+    const std::uint8_t c = ReadOutOfHand(where);
+    Take();
+    // DOS sends a TAB's blanks at once: the next DosPutChar sends.
+    if (c == 0x09) output_.send_at = output_.end + 1;
+    return c;
+  }
+  void DosPutChar(std::uint8_t c) {
+    *output_.end++ = static_cast<char8_t>(c);
+    if (output_.end == output_.send_at) [[unlikely]] {
+      GiveBack();
+      SendOutOfHand();
+      Take();
+    }
+  }
+  void WaitMs(std::uint32_t ms) {
+    GiveBack();
+    WaitOutOfHand(ms);
+    Take();
+  }
+  bool AtEndOfText(pc::CodeLocation where = pc::CodeLocation::Here()) {
+    if (text_.next != stop_) [[likely]]
+      return false;
+    GiveBack();
+    const bool at_end = AtEndOutOfHand(where);
+    Take();
+    return at_end;
+  }
+
+ private:
+  // The file's bytes read in the loop without a look further than this, so that finding the
+  // next TAB costs no more than the bytes sent meanwhile.
+  static constexpr std::size_t kTabScan = pc::PendingOutput::kCapacity;
+
+  void Take() {
+    text_ = file_.cursor();
+    output_ = machine_.output_cursor();
+    const auto left = static_cast<std::size_t>(text_.end - text_.next);
+    stop_ = text_.next + std::min(left, kTabScan);
+    if (stop_ == text_.next) return;
+    const void* tab = std::memchr(text_.next, 0x09, static_cast<std::size_t>(stop_ - text_.next));
+    if (tab != nullptr) stop_ = static_cast<const std::uint8_t*>(tab);
+  }
+  void GiveBack() {
+    file_.set_cursor(text_);
+    machine_.set_output_cursor(output_);
+  }
+  // What the calls out of the loop reach; all but these two keep the loop's registers free.
+  static pc::Pc& LoopMachine();
+  static pc::DosTextFile& LoopFile();
+  [[gnu::noinline]] static std::uint8_t ReadOutOfHand(pc::CodeLocation where);
+  [[gnu::noinline]] static void SendOutOfHand();
+  [[gnu::noinline]] static void WaitOutOfHand(std::uint32_t ms);
+  [[gnu::noinline]] static bool AtEndOutOfHand(pc::CodeLocation where);
+
+  pc::Pc& machine_;
+  pc::DosTextFile& file_;
+  pc::DosTextFile::Cursor text_;
+  pc::PendingOutput::Cursor output_;
+  // Where the loop's bytes leave its hand: at the block's end, its 26, a TAB, or the scan's end.
+  const std::uint8_t* stop_;
+  int exceptions_ = std::uncaught_exceptions();
+};
 
 // A block of `bytes` from the heap (QOR_HEAP sizes it), kept until the program ends; when the
 // heap cannot supply it the program ends with run-time error 203.

@@ -16,6 +16,18 @@ std::string Prompt() {
   return "[\xFE]Press Any Key to Continue[\xFE]";
 }
 
+// The file's bytes, the first always, then until the end or a 26, with the file's place and
+// DOS's output in the loop's hands. A function of its own, which a browser's compiler takes up
+// as soon as a display begins.
+[[gnu::noinline]] void SendTextBytes() {
+  ByteLoop loop;
+  do {
+    std::uint8_t c = loop.ReadTextChar();
+    loop.DosPutChar(c);
+    if (DelayOn) loop.WaitMs(1);
+  } while (!loop.AtEndOfText());
+}
+
 }  // namespace
 
 void StartDisplay() {
@@ -26,11 +38,7 @@ void StartDisplay() {
 
 void SendArtFile(std::string_view name) {
   OpenTextFile(name);
-  do {
-    std::uint8_t c = ReadTextChar();
-    DosPutChar(c);
-    if (DelayOn) WaitMs(1);
-  } while (!AtEndOfText());
+  SendTextBytes();
   CloseTextFile();
 }
 
