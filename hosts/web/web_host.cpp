@@ -45,7 +45,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -55,6 +54,7 @@
 #include "hosts/common/picture_geometry.h"
 #include "hosts/common/program_run.h"
 #include "hosts/common/screen_echo.h"
+#include "hosts/common/screenshot_stem.h"
 #include "hosts/common/setting_keys.h"
 #include "hosts/run.h"
 #include "hosts/web/web_keys.h"
@@ -139,16 +139,6 @@ constexpr unsigned kPagePeeksPerClockRead = 64;
 constexpr std::uint64_t kTurnIntervalUs = 15'000;
 // What the status line names for looking back while rows lie above the screen.
 constexpr std::string_view kLookBackKeys = "Shift+PgUp, the wheel or a swipe";
-
-// qor-YYYYMMDD-HHMMSS.png at the user's local time.
-std::string ScreenshotName() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char stamp[40];
-  std::strftime(stamp, sizeof stamp, "qor-%Y%m%d-%H%M%S.png", &local);
-  return stamp;
-}
 
 class WebHost final : public LiveHost {
  public:
@@ -283,7 +273,7 @@ class WebHost final : public LiveHost {
     RgbaImage image;
     ComposeFrame(pc_->ViewAfterOutput().vga(), Retrace::FrameAt(now_us()), image);
     if (as_shown) image = FourByThree(image);
-    const std::string name = ScreenshotName();
+    const std::string name = ScreenshotStem() + ".png";
     QorPageSaveScreen(image.pixels.data(), image.width, image.height, name.c_str());
   }
   static RgbaImage FourByThree(const RgbaImage& frame) {

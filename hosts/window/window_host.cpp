@@ -59,7 +59,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -73,6 +72,7 @@
 #include "hosts/common/picture_check.h"
 #include "hosts/common/picture_geometry.h"
 #include "hosts/common/screen_echo.h"
+#include "hosts/common/screenshot_stem.h"
 #include "hosts/common/setting_keys.h"
 #include "hosts/dos_directory_choice.h"
 #include "hosts/gif_recording.h"
@@ -183,15 +183,11 @@ bool HasRenderNode() {
 // -3, ... when that is taken.
 std::string ScreenshotPath(const std::filesystem::path& directory,
                            const std::string& extension = ".png") {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "qor-%Y%m%d-%H%M%S", &local);
-  std::filesystem::path path = directory / (std::string(stamp) + extension);
+  const std::string stem = ScreenshotStem();
+  std::filesystem::path path = directory / (stem + extension);
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) {
-    path = directory / (std::string(stamp) + "-" + std::to_string(n) + extension);
+    path = directory / (stem + "-" + std::to_string(n) + extension);
   }
   return path.string();
 }
