@@ -45,7 +45,7 @@ class BareLiveHost : public pc::LiveHost {
     const std::uint64_t frame = pc::Retrace::FrameAt(now_us());
     if (frame == last_frame_) return;
     last_frame_ = frame;
-    drawn.push_back(Drawn(*pc_));
+    drawn.push_back(Drawn(*machine_));
   }
   void Sleep(std::uint64_t t_us) override {
     const std::uint64_t now = now_us();
@@ -69,7 +69,7 @@ class FrameHeadlessHost : public pc::HeadlessHost {
     if (watching) {
       for (std::uint64_t f = pc::Retrace::FrameAt(now_us()) + 1;
            pc::Retrace::FrameStartUs(f) <= deadline_us; ++f)
-        drawn.push_back(Drawn(*pc_));
+        drawn.push_back(Drawn(*machine_));
     }
     HeadlessHost::IdleUntil(deadline_us);
   }

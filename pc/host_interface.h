@@ -41,7 +41,7 @@ class Host {
   virtual ~Host() = default;
 
   // Called once when the PC is powered on, before the program starts.
-  virtual void Attach(Pc& machine) { pc_ = &machine; }
+  virtual void Attach(Pc& machine) { machine_ = &machine; }
 
   // Machine time in microseconds since power-on.
   virtual std::uint64_t now_us() const = 0;
@@ -93,7 +93,7 @@ class Host {
   virtual int RunExitCode(int program_exit_code) const { return program_exit_code; }
 
  protected:
-  Pc* pc_ = nullptr;
+  Pc* machine_ = nullptr;
 };
 
 }  // namespace pc

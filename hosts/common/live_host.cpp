@@ -20,17 +20,17 @@ void LiveHost::AfterHistoryMove() {
 }
 
 void LiveHost::ChangeSetting(SettingKey key) {
-  ApplySettingKey(*pc_, key);
+  ApplySettingKey(*machine_, key);
   AfterHistoryMove();
 }
 
 void LiveHost::MoveHistoryView(HistoryMove move) {
-  history_view_.Move(pc_->ViewAfterOutput().vga(), move);
+  history_view_.Move(machine_->ViewAfterOutput().vga(), move);
   AfterHistoryMove();
 }
 
 void LiveHost::ScrollHistoryView(int rows) {
-  history_view_.Scroll(pc_->ViewAfterOutput().vga(), rows);
+  history_view_.Scroll(machine_->ViewAfterOutput().vga(), rows);
   AfterHistoryMove();
 }
 
@@ -50,7 +50,7 @@ void LiveHost::FailureDetail(std::string_view detail) {
 
 void LiveHost::Finish(int exit_code) {
   Leave();
-  hand_back_.Write(pc_->ViewAfterOutput().vga());
+  hand_back_.Write(machine_->ViewAfterOutput().vga());
   AfterHandBack(exit_code);
 }
 

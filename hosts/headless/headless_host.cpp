@@ -84,16 +84,16 @@ void HeadlessHost::IdleUntil(std::uint64_t deadline_us) {
 void HeadlessHost::SupplyKey(KeyDemand demand) {
   if (const std::optional<ScriptKey> key = keys_.Next()) {
     if (key->is_ctrl_break) {
-      pc_->DeliverCtrlBreak();
+      machine_->DeliverCtrlBreak();
     } else {
-      pc_->DeliverKey(key->stroke);
+      machine_->DeliverKey(key->stroke);
     }
     return;
   }
   if (demand == KeyDemand::kPeek) return;
   std::fflush(stdout);
   std::fprintf(stderr, "key script exhausted\n");
-  pc_->End(254);
+  machine_->End(254);
 }
 
 void HeadlessHost::Trace(std::string_view event) {
@@ -102,7 +102,7 @@ void HeadlessHost::Trace(std::string_view event) {
 
 void HeadlessHost::Snapshot(SnapshotReason reason) {
   if (capture_.is_open())
-    capture_.Snapshot(now_us_, pc_->ViewAfterOutput().vga(), pc_->frame_number(), reason);
+    capture_.Snapshot(now_us_, machine_->ViewAfterOutput().vga(), machine_->frame_number(), reason);
 }
 
 void HeadlessHost::ConsoleLine(std::string_view line, bool /*in_text_mode*/) {
@@ -117,7 +117,7 @@ void HeadlessHost::FailureDetail(std::string_view detail) {
 
 void HeadlessHost::Finish(int exit_code) {
   capture_.Trace(now_us_, "exit " + std::to_string(exit_code));
-  capture_.Final(pc_->ViewAfterOutput().vga(), pc_->frame_number());
+  capture_.Final(machine_->ViewAfterOutput().vga(), machine_->frame_number());
 }
 
 int HeadlessHost::RunExitCode(int program_exit_code) const {

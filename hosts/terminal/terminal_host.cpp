@@ -478,7 +478,7 @@ void TerminalHost::ActOnSignals() {
   }
   if (g_end_signal != 0) {
     g_end_signal = 0;
-    pc_->Break();
+    machine_->Break();
   }
   if (g_is_suspend_requested != 0) {
     g_is_suspend_requested = 0;
@@ -501,7 +501,7 @@ bool TerminalHost::IsInputWaiting() {
   pollfd fds[1] = {{tty_fd_, POLLIN, 0}};
   if (poll(fds, 1, 0) <= 0) return false;
   // The terminal has gone (its window closed, the connection dropped): the user has left.
-  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) pc_->Break();
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) machine_->Break();
   return true;
 }
 
@@ -521,7 +521,7 @@ void TerminalHost::ReadKeys() {
         break;
       case TerminalKeyAction::kStroke:
         ReturnToLive();
-        pc_->DeliverKey(key.stroke);
+        machine_->DeliverKey(key.stroke);
         CountKeyDelivered();
         break;
       case TerminalKeyAction::kHistory:
@@ -538,7 +538,7 @@ void TerminalHost::ReadKeys() {
       }
       case TerminalKeyAction::kCtrlBreak:
         ReturnToLive();
-        pc_->DeliverCtrlBreak();
+        machine_->DeliverCtrlBreak();
         CountKeyDelivered();
         break;
       case TerminalKeyAction::kSuspend:
@@ -645,7 +645,7 @@ void TerminalHost::MoveView(HistoryMove move) {
 }
 
 void TerminalHost::ScrollView(int rows) {
-  const Vga& live = pc_->ViewAfterOutput().vga();
+  const Vga& live = machine_->ViewAfterOutput().vga();
   if (live.is_graphics_mode()) return;
   history_view().Scroll(live, 0);  // a history started anew since the last move is followed
   const int kept = history_view().kept_rows(live);
@@ -665,9 +665,9 @@ std::string TerminalHost::MarkText(const TerminalLayout& layout) const {
   const bool has_own_line = !layout.hint.empty() || LINES > layout.rows;
   const bool is_following = history_view().is_live() && pinned_first_row_ < 0;
   std::string mark;
-  if (has_own_line || now_us() < settings_note_until_us_) mark = SettingsState(*pc_);
+  if (has_own_line || now_us() < settings_note_until_us_) mark = SettingsState(*machine_);
   // Over the top line, only a view the user moved says where it is.
-  const Vga& live = pc_->ViewAfterOutput().vga();
+  const Vga& live = machine_->ViewAfterOutput().vga();
   if (!live.is_graphics_mode() && (has_own_line || !is_following)) {
     const int kept = history_view().kept_rows(live);
     const int top = kept - history_view().rows_back() + layout.first_row;
@@ -706,7 +706,7 @@ void TerminalHost::DrawMark(const TerminalLayout& layout, const std::string& mar
 
 void TerminalHost::Draw() {
   const bool was_looking_back = !history_view().is_live();
-  const Vga& vga = history_view().Shown(pc_->ViewAfterOutput().vga());
+  const Vga& vga = history_view().Shown(machine_->ViewAfterOutput().vga());
   // The history started anew under the view: the mark goes with a full drawing.
   if (was_looking_back && history_view().is_live()) is_drawn_ = false;
   if (DrawPicture(vga)) return;
@@ -784,9 +784,9 @@ bool TerminalHost::DrawPicture(const Vga& vga) {
   // The picture holds every row: the look-back keys page over the history, with nothing to pan.
   if (!vga.is_graphics_mode()) layout_ = TerminalLayout{0, vga.text_rows(), Vga::kTextColumns, {}};
   // The line below the picture: the settings and the history's note, as beside the cells.
-  std::string line = SettingsState(*pc_);
+  std::string line = SettingsState(*machine_);
   if (const std::string note =
-          history_view().Note(pc_->ViewAfterOutput().vga(), kLookBackKeys + "+PgUp");
+          history_view().Note(machine_->ViewAfterOutput().vga(), kLookBackKeys + "+PgUp");
       !note.empty())
     line += (line.empty() ? "" : "; ") + note;
   if (!line.empty()) line = " " + line + " ";

@@ -199,7 +199,7 @@ class WebHost final : public LiveHost {
   }
 
   void PumpKeys() {
-    if (QorPageIsStopWanted() != 0) pc_->Break();
+    if (QorPageIsStopWanted() != 0) machine_->Break();
     char code[32];
     std::uint32_t text = 0;
     if (const int notches = QorPageTakeWheel(); notches != 0) {
@@ -216,11 +216,11 @@ class WebHost final : public LiveHost {
           MoveHistoryView(down.history);
           break;
         case KeyAction::kStroke:
-          pc_->DeliverKey(down.stroke);
+          machine_->DeliverKey(down.stroke);
           CountKeyDelivered();
           break;
         case KeyAction::kCtrlBreak:
-          pc_->DeliverCtrlBreak();
+          machine_->DeliverCtrlBreak();
           CountKeyDelivered();
           break;
         case KeyAction::kSaveScreen:
@@ -244,7 +244,7 @@ class WebHost final : public LiveHost {
   void Refresh() override {
     const auto frame = gate().Open(now_us());
     if (!frame) return;
-    const Vga& vga = history_view().Shown(pc_->ViewAfterOutput().vga());
+    const Vga& vga = history_view().Shown(machine_->ViewAfterOutput().vga());
     ShowViewNote();
     if (!picture_.Look(vga, *frame)) return;
     const RgbaImage& shown = picture_.shown();
@@ -252,9 +252,9 @@ class WebHost final : public LiveHost {
   }
 
   void ShowViewNote() {
-    std::string note = SettingsState(*pc_);
+    std::string note = SettingsState(*machine_);
     if (const std::string history =
-            history_view().Note(pc_->ViewAfterOutput().vga(), kLookBackKeys);
+            history_view().Note(machine_->ViewAfterOutput().vga(), kLookBackKeys);
         !history.empty())
       note += (note.empty() ? "" : "; ") + history;
     if (note == view_note_) return;
@@ -271,7 +271,7 @@ class WebHost final : public LiveHost {
   // smallest such picture with whole multiples of the lines (720x540, 640x480).
   void SaveScreen(bool as_shown) {
     RgbaImage image;
-    ComposeFrame(pc_->ViewAfterOutput().vga(), Retrace::FrameAt(now_us()), image);
+    ComposeFrame(machine_->ViewAfterOutput().vga(), Retrace::FrameAt(now_us()), image);
     if (as_shown) image = FourByThree(image);
     const std::string name = ScreenshotStem() + ".png";
     QorPageSaveScreen(image.pixels.data(), image.width, image.height, name.c_str());

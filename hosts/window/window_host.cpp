@@ -432,11 +432,11 @@ void WindowHost::PumpEvents() {
 void WindowHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      pc_->Break();
+      machine_->Break();
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          pc_->Break();
+          machine_->Break();
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -544,7 +544,7 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& event) {
       Deliver(down.stroke);
       break;
     case KeyAction::kCtrlBreak:
-      pc_->DeliverCtrlBreak();
+      machine_->DeliverCtrlBreak();
       CountKeyDelivered();
       break;
     case KeyAction::kToggleFullScreen:
@@ -576,7 +576,7 @@ void WindowHost::HandleTextInput(const char* text) {
 }
 
 void WindowHost::Deliver(KeyStroke key) {
-  pc_->DeliverKey(key);
+  machine_->DeliverKey(key);
   CountKeyDelivered();
 }
 
@@ -612,7 +612,7 @@ std::uint64_t WindowHost::NextOwnWakeUs() const {
 void WindowHost::Refresh() {
   const auto frame = gate().Open(now_us());
   if (!frame) return;
-  const Vga& vga = history_view().Shown(pc_->ViewAfterOutput().vga());
+  const Vga& vga = history_view().Shown(machine_->ViewAfterOutput().vga());
   ShowTitle();
   if (!picture_.Look(vga, *frame)) return;
   if (recording_) {
@@ -636,10 +636,10 @@ void WindowHost::RefreshIfDue() {
 void WindowHost::ShowTitle() {
   if (title_reset_us_ != kNever || window_ == nullptr) return;  // a note is showing
   std::string title = program_name_;
-  if (const std::string state = SettingsState(*pc_); !state.empty()) title += " - " + state;
+  if (const std::string state = SettingsState(*machine_); !state.empty()) title += " - " + state;
   if (recording_) title += " - recording";
   if (!created_file().empty()) title += " - saved to " + created_file();
-  if (std::string note = history_view().Note(pc_->ViewAfterOutput().vga(), kLookBackKeys);
+  if (std::string note = history_view().Note(machine_->ViewAfterOutput().vga(), kLookBackKeys);
       note != view_note_) {
     view_note_ = std::move(note);
     is_redraw_needed_ = true;  // the margin's copy of it
@@ -740,7 +740,7 @@ void WindowHost::ToggleFullScreen() {
 }
 
 void WindowHost::SaveScreen(bool as_shown) {
-  Image image = ComposeFrame(pc_->ViewAfterOutput().vga(), Retrace::FrameAt(now_us()));
+  Image image = ComposeFrame(machine_->ViewAfterOutput().vga(), Retrace::FrameAt(now_us()));
   if (as_shown && renderer_ != nullptr) {
     // The window's own steps: whole multiples, then smoothly to its 4:3 rectangle.
     int output_w = 0, output_h = 0;
@@ -780,8 +780,8 @@ void WindowHost::SwitchRecording() {
     }
     return;
   }
-  ComposeIndexed(history_view().Shown(pc_->ViewAfterOutput().vga()), Retrace::FrameAt(now_us()),
-                 recorded_);
+  ComposeIndexed(history_view().Shown(machine_->ViewAfterOutput().vga()),
+                 Retrace::FrameAt(now_us()), recorded_);
   std::string first_error;
   for (const std::filesystem::path& place : ScreenshotPlaces(PlaceSettingsOfThisUser())) {
     const std::string path = ScreenshotPath(place, ".gif");

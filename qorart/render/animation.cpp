@@ -53,7 +53,7 @@ class RecordingHost final : public pc::HeadlessHost {
  private:
   static constexpr std::uint64_t kLookUs = pc::GifRecording::kFrameCs * 10'000 / 2;
   void Look() {
-    pc::ComposeIndexed(pc_->ViewAfterOutput().vga(), pc::Retrace::FrameAt(now_us()), screen_);
+    pc::ComposeIndexed(machine_->ViewAfterOutput().vga(), pc::Retrace::FrameAt(now_us()), screen_);
   }
 
   std::string path_;

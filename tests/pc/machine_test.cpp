@@ -241,7 +241,7 @@ class OversleepingHost : public Host {
   void IdleUntil(std::uint64_t deadline_us) override {
     if (deadline_us > now_) now_ = deadline_us + 1200;
   }
-  void SupplyKey(KeyDemand) override { pc_->DeliverKey({'k', 0x25}); }
+  void SupplyKey(KeyDemand) override { machine_->DeliverKey({'k', 0x25}); }
   void Finish(int) override {}
   std::uint64_t now_ = 0;
 };

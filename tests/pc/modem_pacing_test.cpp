@@ -30,8 +30,8 @@ class FrameWatchingHost : public qor_test::RecordingHost {
     RecordingHost::IdleUntil(deadline_us);
   }
   std::size_t Drawn() const {
-    std::size_t n = pc_->ViewAfterOutput().history().rows() * 80;
-    auto text = pc_->ViewAfterOutput().vga().visible_text();
+    std::size_t n = machine_->ViewAfterOutput().history().rows() * 80;
+    auto text = machine_->ViewAfterOutput().vga().visible_text();
     for (std::size_t i = 0; i < text.size(); i += 2) n += text[i] == 'x';
     return n;
   }

@@ -40,11 +40,11 @@ class WatchingHost : public qor_test::RecordingHost {
 
   void Trace(std::string_view event) override {
     if (event == "dac")
-      events.push_back({Event::kDac, {}, pc_->ViewAfterOutput().vga().dac().entries()});
+      events.push_back({Event::kDac, {}, machine_->ViewAfterOutput().vga().dac().entries()});
     qor_test::RecordingHost::Trace(event);
   }
   void Snapshot(pc::SnapshotReason reason) override {
-    auto screen = pc_->ViewAfterOutput().vga().frame_buffer();
+    auto screen = machine_->ViewAfterOutput().vga().frame_buffer();
     if (reason == pc::SnapshotReason::kKeyRead || reason == pc::SnapshotReason::kWait) {
       events.push_back({reason == pc::SnapshotReason::kWait ? Event::kWait : Event::kKeyRead,
                         Frame(screen.begin(), screen.begin() + 64000),

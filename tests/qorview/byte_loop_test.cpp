@@ -46,8 +46,8 @@ class LookingHost : public qor_test::RecordingHost {
       return;
     }
     if (++peeks_ % period_ != 0) return;
-    looks.push_back({ScreenHash(pc_->ViewAfterOutput().vga()), now_us(), rounds});
-    if (static_cast<int>(looks.size()) == break_at_) pc_->DeliverCtrlBreak();
+    looks.push_back({ScreenHash(machine_->ViewAfterOutput().vga()), now_us(), rounds});
+    if (static_cast<int>(looks.size()) == break_at_) machine_->DeliverCtrlBreak();
   }
 
   struct Look {

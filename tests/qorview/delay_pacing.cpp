@@ -44,14 +44,15 @@ class RealClockHost : public pc::Host {
   }
   void SupplyKey(pc::KeyDemand demand) override {
     if (demand == pc::KeyDemand::kPeek) {
-      if (break_after_checks_ != 0 && ++checks_ == break_after_checks_) pc_->DeliverCtrlBreak();
+      if (break_after_checks_ != 0 && ++checks_ == break_after_checks_)
+        machine_->DeliverCtrlBreak();
       return;
     }
     asked_us.push_back(now_us());
-    if (keys_.empty()) pc_->End(254);
+    if (keys_.empty()) machine_->End(254);
     if (key_pause_us_ != 0) IdleUntil(now_us() + key_pause_us_);
     given_us.push_back(now_us());
-    pc_->DeliverKey(keys_.front());
+    machine_->DeliverKey(keys_.front());
     keys_.pop_front();
   }
   void Finish(int) override {}

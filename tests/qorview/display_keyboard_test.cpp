@@ -42,9 +42,9 @@ class LookingHost : public qor_test::RecordingHost {
       return;
     }
     if (reads_ == 0) return;  // the catalogue's reading
-    if (!first_screen) first_screen = pc_->ViewAfterOutput().vga();
-    looks.push_back(ScreenHash(pc_->ViewAfterOutput().vga()));
-    if (static_cast<int>(looks.size()) == break_at_) pc_->DeliverCtrlBreak();
+    if (!first_screen) first_screen = machine_->ViewAfterOutput().vga();
+    looks.push_back(ScreenHash(machine_->ViewAfterOutput().vga()));
+    if (static_cast<int>(looks.size()) == break_at_) machine_->DeliverCtrlBreak();
   }
 
   std::vector<std::size_t> looks;

@@ -32,7 +32,7 @@ void RecordingHost::Trace(std::string_view event) {
 }
 
 void RecordingHost::IdleUntil(std::uint64_t deadline_us) {
-  idled_with_interrupts_enabled.push_back(pc_->are_interrupts_enabled());
+  idled_with_interrupts_enabled.push_back(machine_->are_interrupts_enabled());
   HeadlessHost::IdleUntil(deadline_us);
 }
 
