@@ -1,6 +1,7 @@
 // The live hosts' servicing during DOS's looks at the keyboard: fast output looks every 64 bytes,
-// and the host must still be serviced as it goes, so that a key or a signal acts mid-display. And
-// the line after the hand-back that says where a file the program created went.
+// and the host must still be serviced as it goes, so that a key or a signal acts mid-display. The
+// first look at power-on, which takes nothing in. And the line after the hand-back that says
+// where a file the program created went.
 
 #include "hosts/common/live_host.h"
 
@@ -24,13 +25,23 @@ class CountingHost : public pc::LiveHost {
   void AfterHandBack(int exit_code) override { SayWhereTheFileWent(exit_code); }
   using LiveHost::created_file;
   int services = 0;
+  int refreshes = 0;
 
  protected:
   void Service() override { ++services; }
   void Sleep(std::uint64_t) override {}
   std::uint64_t NextOwnWakeUs() const override { return kNoWake; }
-  void Refresh() override {}
+  void Refresh() override { ++refreshes; }
 };
+
+TEST(LiveHostTest, PowerOnShowsTheScreenAndTakesNothingIn) {
+  // Keys and a stop wait for the program's first service point: an end thrown at power-on would
+  // come out of the PC's constructor, past the run that catches it.
+  CountingHost host(0);
+  pc::Pc machine(host, "test");
+  EXPECT_EQ(host.refreshes, 1);
+  EXPECT_EQ(host.services, 0);
+}
 
 TEST(LiveHostTest, LooksDuringOutputServiceOncePerClockRead) {
   // An interval of 0 has passed at every clock read, so each read services the host.
