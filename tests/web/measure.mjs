@@ -19,6 +19,9 @@ const sourceDir = process.env.QOR_SOURCE_DIR || fileURLToPath(new URL("../..", i
 const pageDir = process.env.QOR_PAGE_DIR;
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kRounds = 5;
+// The native display of 5 MB is a few tens of milliseconds, as long as a process's start: it is
+// taken as the difference of two runs, many times over.
+const kNativeRounds = 15;
 
 // The kit's own server over the page's folder on a free port; resolves to its address.
 function startServer() {
@@ -106,7 +109,7 @@ function nativeDisplayMs(bigDir, smallDir) {
     return Number(process.hrtime.bigint() - start) / 1e6;
   };
   const times = [];
-  for (let i = 0; i < kRounds; ++i) times.push(runMs(bigDir) - runMs(smallDir));
+  for (let i = 0; i < kNativeRounds; ++i) times.push(runMs(bigDir) - runMs(smallDir));
   return median(times);
 }
 
@@ -152,29 +155,43 @@ try {
               `a blank canvas page ${median(blank).toFixed(0)} ms: ` +
               `${(median(fromServer) / median(blank)).toFixed(2)}x (goal <= 2x)`);
 
-  // The viewer's display of a 5 MB piece, from the Enter that opens it to its prompt.
+  // The viewer's display of a 5 MB piece, from the Enter that opens it to its prompt: the first
+  // in a freshly loaded page (much of its code not yet optimised by the browser), and a second
+  // one in the same page.
   const piece = bigPiece();
   const bigDir = artFolder(piece);
-  const pageMs = [];
+  const pageMs = [], againMs = [];
+  const display = async (art, after) => {
+    await art.keyboard.press("Enter");
+    const prompt = await waitForState(
+        art, (s) => s.keysTaken > after.keysTaken && s.keyDemands > s.demandsAtTake, "the prompt");
+    return { prompt, ms: prompt.keyWantedMs - prompt.keyTakenMs };
+  };
   for (let i = 0; i < kRounds; ++i) {
     const art = await openPage(browser, "none");
     await (await art.$("#open-files")).uploadFile(path.join(bigDir, "BIG.ANS"),
                                                   path.join(bigDir, "CONFIG.DAT"));
     const menu = await waitForState(art, (s) => s.running && s.keyDemands > 0, "the menu");
-    await art.keyboard.press("Enter");
-    const prompt = await waitForState(
-        art, (s) => s.keysTaken > menu.keysTaken && s.keyDemands > s.demandsAtTake, "the prompt");
-    pageMs.push(prompt.keyWantedMs - prompt.keyTakenMs);
+    const first = await display(art, menu);
+    pageMs.push(first.ms);
+    await art.keyboard.press("Space");  // back to the menu
+    const back = await waitForState(
+        art, (s) => s.keysTaken > first.prompt.keysTaken && s.keyDemands > s.demandsAtTake,
+        "the menu again");
+    againMs.push((await display(art, back)).ms);
     await art.close();
   }
   const pageRate = piece.length / 1e6 / (median(pageMs) / 1000);
+  const againRate = piece.length / 1e6 / (median(againMs) / 1000);
   let line = `the page's display of a 5 MB piece, delay off: ${median(pageMs).toFixed(0)} ms, ` +
-             `${pageRate.toFixed(1)} MB/s`;
+             `${pageRate.toFixed(1)} MB/s (a second one in the same page: ` +
+             `${median(againMs).toFixed(0)} ms, ${againRate.toFixed(1)} MB/s)`;
   if (process.env.QOR_QORVIEW) {
     const nativeMs = nativeDisplayMs(bigDir, artFolder(Buffer.from("x")));
     const nativeRate = piece.length / 1e6 / (nativeMs / 1000);
     line += `; the native viewer headless ${nativeRate.toFixed(1)} MB/s: ` +
-            `${(pageRate / nativeRate).toFixed(3)}x (goal >= 0.25x)`;
+            `${(pageRate / nativeRate).toFixed(3)}x (goal >= 0.25x), the second ` +
+            `${(againRate / nativeRate).toFixed(3)}x`;
   }
   console.log(line);
 
