@@ -172,6 +172,35 @@ class AnsiConsole {
   [[gnu::always_inline]] void CursorMove(Screen& s, const AnsiCommand& command);
   // The line feed from the last row outside text modes, to `column` of that row.
   void TeletypeLineFeed(int column);
+
+  // The steps of a write down a road (Write above), each inline in it.
+  //
+  // How the stretch of bytes that begins at a byte goes: counted as it goes (the bytes up to the
+  // next look at the keyboard, past the looks taken early) or, when the look before the first
+  // byte wrote to the console, that byte alone and the counts as the look left them.
+  struct Stretch {
+    const std::uint8_t* stop;
+    bool counted;
+    RoadCounts after_check;  // when not counted
+  };
+  // DOS's blanks for the TAB at the cursor, each down the road by itself.
+  template <ConsoleRoad Road>
+  [[gnu::always_inline]] void PutTab(Screen& s, RoadCounts& counts, Road& road);
+  // The look due before the byte at `at` (if one is), then the looks ahead that will find
+  // nothing, taken now; where the stretch from `at` stops. `next_tab` keeps the first TAB from
+  // where the last scan for one began, or `end`; none yet scanned for.
+  template <ConsoleRoad Road>
+  [[gnu::always_inline]] Stretch BeginStretch(Screen& s, RoadCounts& counts, Road& road,
+                                              const std::uint8_t* at, const std::uint8_t* end,
+                                              const std::uint8_t*& next_tab);
+  // The bytes from `at` up to `stop`, no look among them: runs of text, sequences, control
+  // bytes. Stops early at a TAB DOS expands. Returns where it stopped; `end` bounds what may be
+  // read ahead.
+  template <ConsoleRoad Road>
+  [[gnu::always_inline]] const std::uint8_t* WriteStretch(Screen& s, RoadCounts& counts,
+                                                          const std::uint8_t* at,
+                                                          const std::uint8_t* stop,
+                                                          const std::uint8_t* end);
   // J K h l.
   void OtherCommand(const AnsiCommand& command);
   void EraseScreen(Screen& s);

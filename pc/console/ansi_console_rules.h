@@ -231,138 +231,149 @@ void AnsiConsole::Write(std::span<const std::uint8_t> bytes, Road& road) {
   const std::uint8_t* const end = at + bytes.size();
   Screen s = Load();
   RoadCounts counts = road.counts();
-  // The first TAB from where the last scan for one began, or the end; none yet scanned for. Once
-  // passed, the scan begins again from there: no byte is scanned twice.
   const std::uint8_t* next_tab = nullptr;
   while (at != end) {
     if (Road::kExpandsTabs && *at == kTab) {
-      Store(s);
-      road.set_counts(counts);
-      road.PutTab();
-      s = Load();
-      counts = road.counts();
+      PutTab(s, counts, road);
       ++at;
       continue;
     }
-    // The bytes up to the one DOS looks at the keyboard before are counted as they go. That one
-    // is counted first, then the check runs, with everything where it belongs: the check may
-    // look at the screen, and may even write to the console itself. Then the byte goes on to the
-    // driver without being counted again, as the first of the next stretch when the check left
-    // the counts as they were (then counting it again leaves them as they must be after it), or
-    // by itself when the check wrote to the console.
-    const std::uint8_t* stop;
-    bool counted = true;
-    RoadCounts after_check;
-    if (counts.before_check == 0) {
-      RoadCounts before = counts;
-      counts.carpos = DosColumnAfter(counts.carpos, *at);
-      Store(s);
-      road.set_counts(counts);
-      road.CheckKeyboard();
-      s = Load();
-      after_check = road.counts();
-      if (after_check.carpos == counts.carpos &&
-          after_check.before_check == Road::kCheckInterval - 1) {
-        counts = {before.carpos, Road::kCheckInterval};
-      } else {
-        counts = after_check;
-        counted = false;
-      }
-    }
-    if (counted) {
-      // A check ahead inside this write that will find nothing to act on is made now, where no
-      // one can tell the difference, and the stretch goes on past it uncut. Not over a TAB, nor
-      // before one: its blanks go down the road by themselves and count towards the check.
-      while (counts.before_check < static_cast<std::size_t>(end - at)) {
-        const std::uint8_t* check_byte = at + counts.before_check;
-        if constexpr (Road::kExpandsTabs) {
-          if (next_tab == nullptr || next_tab < at) {
-            const void* tab = std::memchr(at, kTab, static_cast<std::size_t>(end - at));
-            next_tab = tab != nullptr ? static_cast<const std::uint8_t*>(tab) : end;
-          }
-          if (next_tab <= check_byte) break;
-        }
-        if (!road.TakeInertCheck()) break;
-        counts.before_check += Road::kCheckInterval;
-      }
-      stop = at + std::min(static_cast<std::size_t>(end - at), counts.before_check);
-    } else {
-      stop = at + 1;
-    }
-    const std::uint8_t* from = at;
-    // The parser's state, in hand as well: only a sequence and the parser's own way change it.
-    AnsiParser::State state = parser_.state();
-    while (at != stop) {
-      std::uint8_t byte = *at;
-      if (state == AnsiParser::State::kText) [[likely]] {
-        if (IsOrdinaryByte(byte)) {
-          std::size_t n = GlyphRun(s, at, static_cast<std::size_t>(stop - at),
-                                   static_cast<std::size_t>(end - at));
-          counts.carpos = static_cast<std::uint8_t>(counts.carpos + n);
-          at += n;
-          // What ended the run comes next, most often the ESC of a sequence.
-          if (at == stop) break;
-          byte = *at;
-          if (IsOrdinaryByte(byte)) continue;
-        }
-        if (byte == AnsiParser::kEsc) {
-          AnsiParser::SequenceStep step =
-              parser_.TakeSequence(at, static_cast<std::size_t>(stop - at));
-          if (step.taken != 0) {
-            // Every byte of the sequence counts a column for DOS, but for the ESC.
-            counts.carpos = static_cast<std::uint8_t>(counts.carpos + step.taken - 1);
-            at += step.taken;
-            if (step.command != 0) {
-              Command(s, parser_.command(step.command));
-            } else {
-              state = parser_.state();
-            }
-            continue;
-          }
-        } else if (AnsiParser::IsControl(byte)) {
-          Control(s, byte);
-          counts.carpos = DosColumnAfter(counts.carpos, byte);
-          ++at;
-          continue;
-        } else if (!Road::kExpandsTabs || byte != kTab) {
-          // The other control codes are glyphs to the driver; DOS does not count them.
-          Glyph(s, byte);
-          ++at;
-          continue;
-        }
-      } else if (state != AnsiParser::State::kString) {
-        // On with a sequence begun in the bytes before.
-        AnsiParser::SequenceStep step =
-            parser_.TakeSequence(at, static_cast<std::size_t>(stop - at));
-        if (step.taken != 0) {
-          counts.carpos = static_cast<std::uint8_t>(counts.carpos + step.taken);
-          at += step.taken;
-          if (step.command != 0) {
-            Command(s, parser_.command(step.command));
-            state = AnsiParser::State::kText;
-          } else {
-            state = AnsiParser::State::kParameters;
-          }
-          continue;
-        }
-      }
-      if (Road::kExpandsTabs && byte == kTab) break;
-      // Inside a sequence, any other byte goes the parser's own way.
-      Store(s);
-      parser_.Feed(byte, *this);
-      s = Load();
-      state = parser_.state();
-      counts.carpos = DosColumnAfter(counts.carpos, byte);
-      ++at;
-    }
-    if (counted) {
+    const Stretch stretch = BeginStretch(s, counts, road, at, end, next_tab);
+    const std::uint8_t* const from = at;
+    at = WriteStretch<Road>(s, counts, at, stretch.stop, end);
+    if (stretch.counted) {
       counts.before_check -= static_cast<std::size_t>(at - from);
     } else {
-      counts = after_check;
+      counts = stretch.after_check;
     }
   }
   Store(s);
   road.set_counts(counts);
+}
+
+template <ConsoleRoad Road>
+inline void AnsiConsole::PutTab(Screen& s, RoadCounts& counts, Road& road) {
+  Store(s);
+  road.set_counts(counts);
+  road.PutTab();
+  s = Load();
+  counts = road.counts();
+}
+
+template <ConsoleRoad Road>
+inline AnsiConsole::Stretch AnsiConsole::BeginStretch(Screen& s, RoadCounts& counts, Road& road,
+                                                      const std::uint8_t* at,
+                                                      const std::uint8_t* end,
+                                                      const std::uint8_t*& next_tab) {
+  // The bytes up to the one DOS looks at the keyboard before are counted as they go. That one is
+  // counted first, then the check runs, with everything where it belongs: the check may look at
+  // the screen, and may even write to the console itself. Then the byte goes on to the driver
+  // without being counted again, as the first of the next stretch when the check left the counts
+  // as they were (then counting it again leaves them as they must be after it), or by itself
+  // when the check wrote to the console.
+  if (counts.before_check == 0) {
+    const RoadCounts before = counts;
+    counts.carpos = DosColumnAfter(counts.carpos, *at);
+    Store(s);
+    road.set_counts(counts);
+    road.CheckKeyboard();
+    s = Load();
+    const RoadCounts after_check = road.counts();
+    if (after_check.carpos != counts.carpos ||
+        after_check.before_check != Road::kCheckInterval - 1) {
+      counts = after_check;
+      return {at + 1, false, after_check};
+    }
+    counts = {before.carpos, Road::kCheckInterval};
+  }
+  // A check ahead inside this write that will find nothing to act on is made now, where no one
+  // can tell the difference, and the stretch goes on past it uncut. Not over a TAB, nor before
+  // one: its blanks go down the road by themselves and count towards the check.
+  while (counts.before_check < static_cast<std::size_t>(end - at)) {
+    const std::uint8_t* check_byte = at + counts.before_check;
+    if constexpr (Road::kExpandsTabs) {
+      if (next_tab == nullptr || next_tab < at) {
+        const void* tab = std::memchr(at, kTab, static_cast<std::size_t>(end - at));
+        next_tab = tab != nullptr ? static_cast<const std::uint8_t*>(tab) : end;
+      }
+      if (next_tab <= check_byte) break;
+    }
+    if (!road.TakeInertCheck()) break;
+    counts.before_check += Road::kCheckInterval;
+  }
+  return {at + std::min(static_cast<std::size_t>(end - at), counts.before_check), true, {}};
+}
+
+template <ConsoleRoad Road>
+inline const std::uint8_t* AnsiConsole::WriteStretch(Screen& s, RoadCounts& counts,
+                                                     const std::uint8_t* at,
+                                                     const std::uint8_t* stop,
+                                                     const std::uint8_t* end) {
+  // The parser's state, in hand as well: only a sequence and the parser's own way change it.
+  AnsiParser::State state = parser_.state();
+  while (at != stop) {
+    std::uint8_t byte = *at;
+    if (state == AnsiParser::State::kText) [[likely]] {
+      if (IsOrdinaryByte(byte)) {
+        std::size_t n = GlyphRun(s, at, static_cast<std::size_t>(stop - at),
+                                 static_cast<std::size_t>(end - at));
+        counts.carpos = static_cast<std::uint8_t>(counts.carpos + n);
+        at += n;
+        // What ended the run comes next, most often the ESC of a sequence.
+        if (at == stop) break;
+        byte = *at;
+        if (IsOrdinaryByte(byte)) continue;
+      }
+      if (byte == AnsiParser::kEsc) {
+        AnsiParser::SequenceStep step =
+            parser_.TakeSequence(at, static_cast<std::size_t>(stop - at));
+        if (step.taken != 0) {
+          // Every byte of the sequence counts a column for DOS, but for the ESC.
+          counts.carpos = static_cast<std::uint8_t>(counts.carpos + step.taken - 1);
+          at += step.taken;
+          if (step.command != 0) {
+            Command(s, parser_.command(step.command));
+          } else {
+            state = parser_.state();
+          }
+          continue;
+        }
+      } else if (AnsiParser::IsControl(byte)) {
+        Control(s, byte);
+        counts.carpos = DosColumnAfter(counts.carpos, byte);
+        ++at;
+        continue;
+      } else if (!Road::kExpandsTabs || byte != kTab) {
+        // The other control codes are glyphs to the driver; DOS does not count them.
+        Glyph(s, byte);
+        ++at;
+        continue;
+      }
+    } else if (state != AnsiParser::State::kString) {
+      // On with a sequence begun in the bytes before.
+      AnsiParser::SequenceStep step = parser_.TakeSequence(at, static_cast<std::size_t>(stop - at));
+      if (step.taken != 0) {
+        counts.carpos = static_cast<std::uint8_t>(counts.carpos + step.taken);
+        at += step.taken;
+        if (step.command != 0) {
+          Command(s, parser_.command(step.command));
+          state = AnsiParser::State::kText;
+        } else {
+          state = AnsiParser::State::kParameters;
+        }
+        continue;
+      }
+    }
+    if (Road::kExpandsTabs && byte == kTab) break;
+    // Inside a sequence, any other byte goes the parser's own way.
+    Store(s);
+    parser_.Feed(byte, *this);
+    s = Load();
+    state = parser_.state();
+    counts.carpos = DosColumnAfter(counts.carpos, byte);
+    ++at;
+  }
+  return at;
 }
 
 }  // namespace pc
