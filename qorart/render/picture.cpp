@@ -1,5 +1,8 @@
 #include "qorart/render/picture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -181,9 +184,14 @@ bool WriteWhole(std::FILE* file, std::span<const std::uint8_t> piece, const Disp
 
 bool WritePicture(const std::string& path, std::span<const std::uint8_t> piece,
                   const DisplayOptions& options, const PictureShape& shape, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  // Opened, never made: when a signal ends the render, its clean-up removes the temporary, and a
+  // writer that made the file again by its name before the process ended would leave it behind.
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (file == nullptr) {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
+    const int open_error = errno;
+    if (fd >= 0) close(fd);
+    error = "cannot write '" + path + "': " + std::strerror(open_error);
     return false;
   }
   errno = 0;

@@ -22,7 +22,8 @@
 
 namespace qorart {
 
-// Writes the picture to `path`. False, with the reason in `error`, when it could not.
+// Writes the picture to `path`, a file made for it beforehand (a temporary). False, with the
+// reason in `error`, when it could not.
 bool WritePicture(const std::string& path, std::span<const std::uint8_t> piece,
                   const DisplayOptions& options, const PictureShape& shape, std::string& error);
 
