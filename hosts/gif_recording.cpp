@@ -1,7 +1,10 @@
 // An animated GIF of the screen as it changes (gif_recording.h).
 #include "hosts/gif_recording.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -25,6 +28,12 @@ std::string Reason(int code) {
   return text != nullptr ? text : "a write failed";
 }
 
+// giflib's write hook: the bytes into the recording's file.
+int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
+  auto* file = static_cast<std::FILE*>(gif->UserData);
+  return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(length), file));
+}
+
 }  // namespace
 
 GifRecording::~GifRecording() {
@@ -32,13 +41,24 @@ GifRecording::~GifRecording() {
     int error = 0;
     EGifCloseFile(gif_, &error);
   }
+  if (file_ != nullptr) std::fclose(file_);
 }
 
 bool GifRecording::Open(const std::string& path, const IndexedImage& first, std::uint64_t time_us,
-                        std::string& error) {
+                        std::string& error, Target target) {
+  const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | (target == Target::kNewFile ? O_CREAT : 0);
+  const int fd = open(path.c_str(), flags, S_IRUSR | S_IWUSR);
+  file_ = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (file_ == nullptr) {
+    if (fd >= 0) close(fd);
+    error = "cannot write '" + path + "': " + Reason(E_GIF_ERR_OPEN_FAILED);
+    return false;
+  }
   int code = 0;
-  gif_ = EGifOpenFileName(path.c_str(), false, &code);
+  gif_ = EGifOpen(file_, WriteToFile, &code);
   if (gif_ == nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
     error = "cannot write '" + path + "': " + Reason(code);
     return false;
   }
@@ -141,6 +161,8 @@ bool GifRecording::Close(std::uint64_t time_us, std::string& error) {
   int code = 0;
   if (EGifCloseFile(gif_, &code) != GIF_OK) ok = false;
   gif_ = nullptr;
+  if (std::fclose(file_) != 0) ok = false;
+  file_ = nullptr;
   if (!ok || !is_written_) {
     error = "the GIF could not be written in full: " + Reason(code);
     return false;

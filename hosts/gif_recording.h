@@ -13,6 +13,7 @@
 // after a recording begun on the text screen) is left out until the size is back.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,15 @@ class GifRecording {
   GifRecording(const GifRecording&) = delete;
   GifRecording& operator=(const GifRecording&) = delete;
 
+  // Where Open writes.
+  enum class Target {
+    kNewFile,        // a file made at the path (or emptied there), for its user alone
+    kFileMadeForIt,  // a file the caller made beforehand (a temporary): emptied, never made
+                     // anew, so that one removed meanwhile (the process ending) stays removed
+  };
   // Starts a recording at `path` whose first frame is `first`, shown from `time_us`.
   bool Open(const std::string& path, const IndexedImage& first, std::uint64_t time_us,
-            std::string& error);
+            std::string& error, Target target = Target::kNewFile);
   bool is_open() const { return gif_ != nullptr; }
   // The screen as it is at `time_us` (not before the last one given): a frame when it differs
   // from the last written and the last has had its time; else nothing.
@@ -50,6 +57,8 @@ class GifRecording {
   // Writes the waiting frame with the delay up to `time_cs`, in centiseconds since the start.
   bool WritePending(std::uint64_t time_cs);
 
+  // The file the recording is written to, through giflib's write hook; this class closes it.
+  std::FILE* file_ = nullptr;
   GifFileType* gif_ = nullptr;
   int width_ = 0, height_ = 0;
   std::vector<Rgb8> colours_;   // the global colour table's

@@ -23,7 +23,8 @@ class RecordingHost final : public pc::HeadlessHost {
     if (!gif_.is_open() && error_.empty()) {
       // The first byte on its way: the display has begun.
       Look();
-      if (!gif_.Open(path_, screen_, now_us(), error_)) return HeadlessHost::IdleUntil(deadline_us);
+      if (!gif_.Open(path_, screen_, now_us(), error_, pc::GifRecording::Target::kFileMadeForIt))
+        return HeadlessHost::IdleUntil(deadline_us);
       next_look_us_ = now_us() + kLookUs;
     }
     while (gif_.is_open() && next_look_us_ <= deadline_us) {
@@ -43,7 +44,8 @@ class RecordingHost final : public pc::HeadlessHost {
     if (!gif_.is_open()) {
       // A piece with nothing paced (no byte at all): its one screen.
       Look();
-      if (!gif_.Open(path_, screen_, now_us(), error)) return false;
+      if (!gif_.Open(path_, screen_, now_us(), error, pc::GifRecording::Target::kFileMadeForIt))
+        return false;
     }
     Look();
     gif_.Add(screen_, now_us());

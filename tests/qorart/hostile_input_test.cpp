@@ -42,6 +42,11 @@ bool IsWholePng(const std::string& png) {
          png.substr(png.size() - 12, 8) == std::string("\0\0\0\0IEND", 8);
 }
 
+// An animated GIF with its header and its trailer.
+bool IsWholeGif(const std::string& gif) {
+  return gif.size() > 13 && gif.starts_with("GIF89a") && gif.back() == '\x3B';
+}
+
 // A file of `size` bytes, all but `head` and `tail` a hole that costs no disk.
 void SparseFile(const fs::path& path, std::uint64_t size, const std::string& head,
                 const std::string& tail) {
@@ -142,7 +147,7 @@ TEST(HostileInput, APictureIsReplacedWholeOrNotAtAll) {
 }
 
 TEST(HostileInput, AnInterruptedRenderLeavesWholePicturesAndNoTemporaries) {
-  // Tall pieces rendered whole take long enough to be caught mid-write.
+  // Tall pieces, rendered whole or as animations, take long enough to be caught mid-write.
   ViewerRun run;
   std::string tall;
   for (int row = 0; row < 3000; ++row) tall += "\x1b[" + std::to_string(31 + row % 7) + "mrow\r\n";
@@ -151,11 +156,22 @@ TEST(HostileInput, AnInterruptedRenderLeavesWholePicturesAndNoTemporaries) {
     names.push_back("T" + std::to_string(n) + ".ANS");
     run.WriteFile(names.back(), tall);
   }
-  for (int signal_number : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal_number);
-    const fs::path out = run.directory() / ("out-" + std::to_string(signal_number));
+  // A picture's file is opened as soon as its temporary is made, an animation's at the display's
+  // first byte: each is caught between the two.
+  struct Case {
+    std::string option;
+    bool (*is_whole)(const std::string&);
+    int signal_number;
+  };
+  const Case cases[] = {{"--whole", IsWholePng, SIGINT},
+                        {"--whole", IsWholePng, SIGTERM},
+                        {"--animate", IsWholeGif, SIGINT},
+                        {"--animate", IsWholeGif, SIGTERM}};
+  for (const auto& [option, is_whole, signal_number] : cases) {
+    SCOPED_TRACE(option + " " + std::to_string(signal_number));
+    const fs::path out = run.directory() / ("out" + option + "-" + std::to_string(signal_number));
     fs::create_directories(out);
-    std::vector<std::string> args = {QORART_BINARY, "render", "--whole", "-o", out.string()};
+    std::vector<std::string> args = {QORART_BINARY, "render", option, "-o", out.string()};
     args.insert(args.end(), names.begin(), names.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -193,7 +209,7 @@ TEST(HostileInput, AnInterruptedRenderLeavesWholePicturesAndNoTemporaries) {
     EXPECT_TRUE(Temporaries(out).empty());
     for (const auto& e : fs::directory_iterator(out)) {
       SCOPED_TRACE(e.path().string());
-      EXPECT_TRUE(IsWholePng(qor_test::ReadFile(e.path())));
+      EXPECT_TRUE(is_whole(qor_test::ReadFile(e.path())));
     }
   }
 }
