@@ -116,6 +116,21 @@ class ByteLoop {
     WaitOutOfHand(ms);
     Take();
   }
+  // The bytes that come next and need nothing of the file, DOS or the console on their way (no
+  // block read, no send, no TAB), all but the last, at once: what as many rounds of ReadTextChar
+  // and DosPutChar without a wait would do. The last is left for those, so that whatever the
+  // stop asks for (a send, the next block, the end) comes where a round one byte at a time
+  // meets it. Returns how many went.
+  std::size_t SendPlainBytes() {
+    const auto text = static_cast<std::size_t>(stop_ - text_.next);
+    const auto room = static_cast<std::size_t>(output_.send_at - output_.end);
+    const std::size_t n = std::min(text, room);
+    if (n <= 1) return 0;
+    std::memcpy(output_.end, text_.next, n - 1);
+    text_.next += n - 1;
+    output_.end += n - 1;
+    return n - 1;
+  }
   bool AtEndOfText(pc::CodeLocation where = pc::CodeLocation::Here()) {
     if (text_.next != stop_) [[likely]]
       return false;

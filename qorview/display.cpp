@@ -17,14 +17,19 @@ std::string Prompt() {
 }
 
 // The file's bytes, the first always, then until the end or a 26, with the file's place and
-// DOS's output in the loop's hands. A function of its own, which a browser's compiler takes up
-// as soon as a display begins.
+// DOS's output in the loop's hands. Without the delay, the bytes after this one that need nothing
+// on their way go at once, as as many rounds would send them. A function of its own, which a
+// browser's compiler takes up as soon as a display begins.
 [[gnu::noinline]] void SendTextBytes() {
   ByteLoop loop;
   do {
     std::uint8_t c = loop.ReadTextChar();
     loop.DosPutChar(c);
-    if (DelayOn) loop.WaitMs(1);
+    if (DelayOn) {
+      loop.WaitMs(1);
+    } else {
+      loop.SendPlainBytes();
+    }
   } while (!loop.AtEndOfText());
 }
 

@@ -89,7 +89,12 @@ void InHand() {
     ++rounds;
     std::uint8_t c = loop.ReadTextChar();
     loop.DosPutChar(c);
-    if (DelayOn) loop.WaitMs(1);
+    if (DelayOn) {
+      loop.WaitMs(1);
+    } else {
+      // Each byte sent at once stands for a round.
+      rounds += static_cast<int>(loop.SendPlainBytes());
+    }
   } while (!loop.AtEndOfText());
 }
 
