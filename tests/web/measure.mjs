@@ -114,6 +114,8 @@ function nativeDisplayMs(bigDir, smallDir) {
 }
 
 const shots = process.argv[2] || null;
+// The screenshots' folder is made if it is not there, as a user naming a new one expects.
+if (shots) fs.mkdirSync(shots, { recursive: true });
 const retraceMs = 1000 / 70.086;
 
 async function processCpuMs(browser, type) {
