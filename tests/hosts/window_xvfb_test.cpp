@@ -699,15 +699,19 @@ TEST_F(WindowXvfbTest, ShiftF12SavesThePictureAtFourByThreeAsTheWindowShowsIt) {
   std::vector<fs::path> saved = Pngs(shots);
   ASSERT_EQ(saved.size(), 1u) << title;
   EXPECT_EQ(PngSize(saved[0]), std::make_pair(800, 600));
-  // F12 alone keeps the frame as the program drew it.
-  fs::remove(saved[0]);
+  // F12 alone keeps the frame as the program drew it. The first file stays, so the second has a
+  // name of its own and the title naming it cannot be the first save's, still shown.
+  const fs::path first = saved[0];
   ASSERT_TRUE(Type("F12"));
   const auto end = std::chrono::steady_clock::now() + kDeadline;
-  while ((saved = Pngs(shots)).empty() && std::chrono::steady_clock::now() < end) Sleep(20);
-  ASSERT_EQ(saved.size(), 1u);
+  while ((saved = Pngs(shots)).size() < 2 && std::chrono::steady_clock::now() < end) Sleep(20);
+  ASSERT_EQ(saved.size(), 2u);
+  const fs::path second = saved[0] == first ? saved[1] : saved[0];
   // The title says so once the file is whole.
-  EXPECT_NE(WaitForTitle("saved " + saved[0].filename().string()).find("saved"), std::string::npos);
-  EXPECT_EQ(PngSize(saved[0]), std::make_pair(720, 400));
+  const std::string saved_title = WaitForTitle("saved " + second.filename().string());
+  ASSERT_NE(saved_title.find("saved " + second.filename().string()), std::string::npos)
+      << saved_title;
+  EXPECT_EQ(PngSize(second), std::make_pair(720, 400));
   CloseWindow();
   EXPECT_EQ(demo_->Wait(kDeadline), 255);
 }
