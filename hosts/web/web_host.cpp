@@ -66,10 +66,17 @@
 
 // The page's side (index.html gives each program instance a `qorPage` object).
 
-// Settles when `timeout_ms` has passed (never, when negative) or the page wakes the program.
+// QorPageSleep settles when `timeout_ms` has passed (never, when negative) or the page wakes the
+// program; QorPageTurn gives the page one turn of its event loop. Where the browser suspends the
+// program (QOR_PAGE_SUSPENDS) they hand back the page's promise, and the page makes the two
+// imports suspend the program until it settles.
+#if QOR_PAGE_SUSPENDS
+EM_JS(void, QorPageSleep, (double timeout_ms), { return Module.qorPage.sleep(timeout_ms); });
+EM_JS(void, QorPageTurn, (), { return Module.qorPage.turn(); });
+#else
 EM_ASYNC_JS(void, QorPageSleep, (double timeout_ms), { await Module.qorPage.sleep(timeout_ms); });
-// Gives the page one turn of its event loop.
 EM_ASYNC_JS(void, QorPageTurn, (), { await Module.qorPage.turn(); });
+#endif
 // The oldest key press the page queued: its modifiers, or -1 when there is none.
 EM_JS(int, QorPageNextKey, (char* code, int code_size, std::uint32_t* text), {
   const key = Module.qorPage.nextKey();

@@ -62,10 +62,28 @@ export async function closeBrowser(browser) {
   fs.rmSync(browser.profileDir, { recursive: true, force: true });
 }
 
+// QOR_PAGE_WITHOUT_SUSPENDING=1: every page as a browser without the promise integration sees
+// it, so that the programs run in their form that unwinds at a wait (the tests run over both).
+export const withoutSuspending = process.env.QOR_PAGE_WITHOUT_SUSPENDING === "1";
+// The file names of a program's form the page takes in this browser.
+export const programFile = (name) => name + (withoutSuspending ? "" : "-jspi");
+
+// A new tab, as the browser the tests stand for has it.
+export async function newPage(browser) {
+  const page = await browser.newPage();
+  if (withoutSuspending) {
+    await page.evaluateOnNewDocument(() => {
+      delete WebAssembly.Suspending;
+      delete WebAssembly.promising;
+    });
+  }
+  return page;
+}
+
 // Opens the page from the build folder (file://) with `start` after the # (qorgen, none, or
 // nothing for the viewer over the demo pack); downloads go to `downloads` when given.
 export async function openPage(browser, start = "", downloads = null) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   page.setDefaultTimeout(kEventDeadlineMs);
   await page.setViewport({ width: 1280, height: 860 });
   page.errors = [];

@@ -11,8 +11,9 @@ import { pathToFileURL } from "node:url";
 import zlib from "node:zlib";
 
 import {
-  closeBrowser, compareFrame, copyDemo, kEventDeadlineMs, launchBrowser, openPage, pageDir,
-  pageState, runHeadless, scratchDir, sourceDir, typeKeyScript, waitForDownload, waitForState,
+  closeBrowser, compareFrame, copyDemo, kEventDeadlineMs, launchBrowser, newPage, openPage,
+  pageDir, pageState, programFile, runHeadless, scratchDir, sourceDir, typeKeyScript,
+  waitForDownload, waitForState, withoutSuspending,
 } from "./page.mjs";
 
 const qorgen = process.env.QOR_QORGEN;
@@ -464,8 +465,8 @@ function fetchRaw(url) {
 }
 
 describe("the page from a web server", () => {
-  test("the kit's server serves it compressed, the viewer's code as a file of its own, and the " +
-       "viewer starts over the demo pack", async () => {
+  test("the kit's server serves it compressed, the viewer's code as a file of its own, in the " +
+       "form this browser can run, and the viewer starts over the demo pack", async () => {
     const work = scratchDir("qorview");
     copyDemo(work);
     const menu = runHeadless(qorview, "", work);  // the menu, where an empty script stops
@@ -483,22 +484,30 @@ describe("the page from a web server", () => {
         });
         server.on("exit", (code) => reject(new Error("the server ended: " + code)));
       });
-      const page = await browser.newPage();
+      const page = await newPage(browser);
       page.setDefaultTimeout(kEventDeadlineMs);
       const errors = [];
       page.on("pageerror", (e) => errors.push(String(e)));
       await page.goto(url);
-      await waitForState(page, (s) => s.running && s.keyDemands > 0, "the viewer's menu");
+      const state =
+          await waitForState(page, (s) => s.running && s.keyDemands > 0, "the viewer's menu");
       await expectFrameEquals(page, path.join(menu.capture, "final.png"));
       assert.deepEqual(errors, []);
-      // The code came as it is, not as the script a page from the disk needs.
+      // This Chromium suspends code on a promise, unless the test hid it.
+      assert.equal(state.suspends, !withoutSuspending);
+      // The code came as it is, not as the script a page from the disk needs, and only the
+      // form that runs.
       const loaded = await page.evaluate(
           () => performance.getEntriesByType("resource").map((e) => e.name.split("/").pop()));
-      assert.ok(loaded.includes("qorview.wasm"), JSON.stringify(loaded));
-      assert.ok(!loaded.includes("qorview.wasm.js"), JSON.stringify(loaded));
+      const other = withoutSuspending ? "qorview-jspi" : "qorview";
+      assert.ok(loaded.includes(programFile("qorview") + ".wasm"), JSON.stringify(loaded));
+      for (const unwanted of [programFile("qorview") + ".wasm.js", other + ".js", other + ".wasm"]) {
+        assert.ok(!loaded.includes(unwanted), unwanted + " in " + JSON.stringify(loaded));
+      }
       await page.close();
 
-      for (const name of ["index.html", "qorview.js", "qorview.wasm"]) {
+      for (const name of ["index.html", ...["qorview", "qorview-jspi"].flatMap(
+               (program) => [program + ".js", program + ".wasm"])]) {
         const { headers, body } = await fetchRaw(url + name);
         assert.equal(headers["content-encoding"], "br", name);
         const file = fs.readFileSync(path.join(pageDir, name));
