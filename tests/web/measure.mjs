@@ -19,9 +19,12 @@ const sourceDir = process.env.QOR_SOURCE_DIR || fileURLToPath(new URL("../..", i
 const pageDir = process.env.QOR_PAGE_DIR;
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kRounds = 5;
+// The display's rounds: a fresh page each, its first display and a second.
+const kDisplayRounds = 9;
 // The native display of 5 MB is a few tens of milliseconds, as long as a process's start: it is
-// taken as the difference of two runs, many times over.
-const kNativeRounds = 15;
+// taken as the difference of two runs, many times over, a few of them after each of the page's
+// rounds, so that a change in the machine's load moves both alike.
+const kNativeRoundsEach = 3;
 
 // The kit's own server over the page's folder on a free port; resolves to its address.
 function startServer() {
@@ -97,8 +100,8 @@ function artFolder(piece) {
 }
 
 // The native viewer's display on the headless PC: a run over the piece less a run over a piece of
-// one byte, the same walk otherwise.
-function nativeDisplayMs(bigDir, smallDir) {
+// one byte, the same walk otherwise; `rounds` of them.
+function nativeDisplayMs(bigDir, smallDir, rounds) {
   const keys = path.join(scratchDir("keys"), "keys.txt");
   fs.writeFileSync(keys, "{Enter} {Esc}");
   const runMs = (dir) => {
@@ -109,8 +112,8 @@ function nativeDisplayMs(bigDir, smallDir) {
     return Number(process.hrtime.bigint() - start) / 1e6;
   };
   const times = [];
-  for (let i = 0; i < kNativeRounds; ++i) times.push(runMs(bigDir) - runMs(smallDir));
-  return median(times);
+  for (let i = 0; i < rounds; ++i) times.push(runMs(bigDir) - runMs(smallDir));
+  return times;
 }
 
 const shots = process.argv[2] || null;
@@ -162,14 +165,15 @@ try {
   // one in the same page.
   const piece = bigPiece();
   const bigDir = artFolder(piece);
-  const pageMs = [], againMs = [];
+  const pageMs = [], againMs = [], nativeMs = [];
+  const smallDir = artFolder(Buffer.from("x"));
   const display = async (art, after) => {
     await art.keyboard.press("Enter");
     const prompt = await waitForState(
         art, (s) => s.keysTaken > after.keysTaken && s.keyDemands > s.demandsAtTake, "the prompt");
     return { prompt, ms: prompt.keyWantedMs - prompt.keyTakenMs };
   };
-  for (let i = 0; i < kRounds; ++i) {
+  for (let i = 0; i < kDisplayRounds; ++i) {
     const art = await openPage(browser, "none");
     await (await art.$("#open-files")).uploadFile(path.join(bigDir, "BIG.ANS"),
                                                   path.join(bigDir, "CONFIG.DAT"));
@@ -182,15 +186,16 @@ try {
         "the menu again");
     againMs.push((await display(art, back)).ms);
     await art.close();
+    if (process.env.QOR_QORVIEW) nativeMs.push(...nativeDisplayMs(bigDir, smallDir, kNativeRoundsEach));
   }
   const pageRate = piece.length / 1e6 / (median(pageMs) / 1000);
   const againRate = piece.length / 1e6 / (median(againMs) / 1000);
-  let line = `the page's display of a 5 MB piece, delay off: ${median(pageMs).toFixed(0)} ms, ` +
+  let line = `the page's display of a 5 MB piece, delay off (median of ${kDisplayRounds}): ` +
+             `${median(pageMs).toFixed(0)} ms, ` +
              `${pageRate.toFixed(1)} MB/s (a second one in the same page: ` +
              `${median(againMs).toFixed(0)} ms, ${againRate.toFixed(1)} MB/s)`;
   if (process.env.QOR_QORVIEW) {
-    const nativeMs = nativeDisplayMs(bigDir, artFolder(Buffer.from("x")));
-    const nativeRate = piece.length / 1e6 / (nativeMs / 1000);
+    const nativeRate = piece.length / 1e6 / (median(nativeMs) / 1000);
     line += `; the native viewer headless ${nativeRate.toFixed(1)} MB/s: ` +
             `${(pageRate / nativeRate).toFixed(3)}x (goal >= 0.25x), the second ` +
             `${(againRate / nativeRate).toFixed(3)}x`;
