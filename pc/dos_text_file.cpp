@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "pc/find_byte.h"
+
 namespace pc {
 
 DosTextFile DosTextFile::Open(std::string_view name, DosError& error,
@@ -23,10 +25,9 @@ bool DosTextFile::FetchText(DosError& error) {
   if (block.empty() || error.code != 0) return false;
   block_size_ = block.size();
   text_.next = block.data();
-  const void* end_of_text = std::memchr(text_.next, kEndOfText, block.size());
+  const std::uint8_t* end_of_text = FindByte(text_.next, block.size(), kEndOfText);
   block_ends_at_26_ = end_of_text != nullptr;
-  text_.end =
-      block_ends_at_26_ ? static_cast<const std::uint8_t*>(end_of_text) : text_.next + block.size();
+  text_.end = block_ends_at_26_ ? end_of_text : text_.next + block.size();
   return text_.has_text();
 }
 
@@ -41,7 +42,7 @@ std::size_t DosTextFile::ReadLine(std::span<char, kMaxLine> line, DosError& erro
   // characters is skipped.
   while (FetchText(error)) {
     const auto left = static_cast<std::size_t>(text_.end - text_.next);
-    const auto* cr = static_cast<const std::uint8_t*>(std::memchr(text_.next, '\r', left));
+    const std::uint8_t* cr = FindByte(text_.next, left, '\r');
     const std::size_t text = cr != nullptr ? static_cast<std::size_t>(cr - text_.next) : left;
     const std::size_t kept = std::min(text, kMaxLine - length);
     std::memcpy(line.data() + length, text_.next, kept);

@@ -18,6 +18,7 @@
 
 #include "pc/code_location.h"
 #include "pc/dos_text_file.h"
+#include "pc/find_byte.h"
 #include "pc/machine.h"
 
 // Called once by the program entry, before anything else: the machine the services act on.
@@ -151,8 +152,9 @@ class ByteLoop {
     const auto left = static_cast<std::size_t>(text_.end - text_.next);
     stop_ = text_.next + std::min(left, kTabScan);
     if (stop_ == text_.next) return;
-    const void* tab = std::memchr(text_.next, 0x09, static_cast<std::size_t>(stop_ - text_.next));
-    if (tab != nullptr) stop_ = static_cast<const std::uint8_t*>(tab);
+    const std::uint8_t* tab =
+        pc::FindByte(text_.next, static_cast<std::size_t>(stop_ - text_.next), 0x09);
+    if (tab != nullptr) stop_ = tab;
   }
   void GiveBack() {
     file_.set_cursor(text_);

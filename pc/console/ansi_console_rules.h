@@ -16,6 +16,7 @@
 
 #include "pc/console/ansi_console.h"
 #include "pc/console/ordinary_bytes.h"
+#include "pc/find_byte.h"
 
 namespace pc {
 
@@ -293,8 +294,8 @@ inline AnsiConsole::Stretch AnsiConsole::BeginStretch(Screen& s, RoadCounts& cou
     const std::uint8_t* check_byte = at + counts.before_check;
     if constexpr (Road::kExpandsTabs) {
       if (next_tab == nullptr || next_tab < at) {
-        const void* tab = std::memchr(at, kTab, static_cast<std::size_t>(end - at));
-        next_tab = tab != nullptr ? static_cast<const std::uint8_t*>(tab) : end;
+        const std::uint8_t* tab = FindByte(at, static_cast<std::size_t>(end - at), kTab);
+        next_tab = tab != nullptr ? tab : end;
       }
       if (next_tab <= check_byte) break;
     }
