@@ -9,6 +9,7 @@
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import zlib from "node:zlib";
@@ -18,7 +19,10 @@ import { closeBrowser, launchBrowser, openPage, pageState, scratchDir, waitForSt
 const sourceDir = process.env.QOR_SOURCE_DIR || fileURLToPath(new URL("../..", import.meta.url));
 const pageDir = process.env.QOR_PAGE_DIR;
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const kRounds = 5;
+// The loads' rounds: a page's load is a few tens of milliseconds, and one of them moves by as much
+// as the browser's next frame is near or far; the first round, in a fresh browser, is slower
+// still.
+const kLoadRounds = 15;
 // The display's rounds: a fresh page each, its first display and a second.
 const kDisplayRounds = 9;
 // The native display of 5 MB is a few tens of milliseconds, as long as a process's start: it is
@@ -150,15 +154,16 @@ try {
   // canvas page.
   const blank = [], fromDisk = [], fromServer = [];
   const diskUrl = pathToFileURL(path.join(pageDir, "index.html")).href;
-  for (let i = 0; i < kRounds; ++i) {
+  for (let i = 0; i < kLoadRounds; ++i) {
     blank.push(await firstPaintMs(browser, blankPage(), true));
     fromDisk.push(await firstPaintMs(browser, diskUrl, false));
     fromServer.push(await firstPaintMs(browser, served, false));
   }
-  console.log(`load to the first frame (median of ${kRounds}): from the disk ` +
+  console.log(`load to the first frame (median of ${kLoadRounds}): from the disk ` +
               `${median(fromDisk).toFixed(0)} ms, from the kit's server ${median(fromServer).toFixed(0)} ms, ` +
               `a blank canvas page ${median(blank).toFixed(0)} ms: ` +
-              `${(median(fromServer) / median(blank)).toFixed(2)}x (goal <= 2x)`);
+              `${(median(fromServer) / median(blank)).toFixed(2)}x (goal <= 2x; load average ` +
+              `${os.loadavg().map((l) => l.toFixed(2)).join(" ")})`);
 
   // The viewer's display of a 5 MB piece, from the Enter that opens it to its prompt: the first
   // in a freshly loaded page (much of its code not yet optimised by the browser), and a second
@@ -200,7 +205,7 @@ try {
             `${(pageRate / nativeRate).toFixed(3)}x (goal >= 0.25x), the second ` +
             `${(againRate / nativeRate).toFixed(3)}x`;
   }
-  console.log(line);
+  console.log(line + `; load average ${os.loadavg().map((l) => l.toFixed(2)).join(" ")}`);
 
   // The viewer over the demo pack: the first frame, then ten seconds at the menu.
   const page = await openPage(browser);
