@@ -149,6 +149,9 @@ function retraceRuns(times) {
 
 const browser = await launchBrowser();
 const { server, url: served } = await startServer();
+// The server ends with this script, also when it ends early (its output closed by a reader that
+// has what it wanted, as `| head` does).
+process.on("exit", () => server.kill());
 try {
   // Load to the first frame on the screen, from the disk and from the server, beside a blank
   // canvas page.
