@@ -19,6 +19,7 @@ import { closeBrowser, launchBrowser, openPage, pageState, scratchDir, waitForSt
 const sourceDir = process.env.QOR_SOURCE_DIR || fileURLToPath(new URL("../..", import.meta.url));
 const pageDir = process.env.QOR_PAGE_DIR;
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const loadAverage = () => "load average " + os.loadavg().map((l) => l.toFixed(2)).join(" ");
 // The loads' rounds: a page's load is a few tens of milliseconds, and one of them moves by as much
 // as the browser's next frame is near or far; the first round, in a fresh browser, is slower
 // still.
@@ -165,8 +166,7 @@ try {
   console.log(`load to the first frame (median of ${kLoadRounds}): from the disk ` +
               `${median(fromDisk).toFixed(0)} ms, from the kit's server ${median(fromServer).toFixed(0)} ms, ` +
               `a blank canvas page ${median(blank).toFixed(0)} ms: ` +
-              `${(median(fromServer) / median(blank)).toFixed(2)}x (goal <= 2x; load average ` +
-              `${os.loadavg().map((l) => l.toFixed(2)).join(" ")})`);
+              `${(median(fromServer) / median(blank)).toFixed(2)}x (goal <= 2x; ${loadAverage()})`);
 
   // The viewer's display of a 5 MB piece, from the Enter that opens it to its prompt: the first
   // in a freshly loaded page (much of its code not yet optimised by the browser), and a second
@@ -208,7 +208,7 @@ try {
             `${(pageRate / nativeRate).toFixed(3)}x (goal >= 0.25x), the second ` +
             `${(againRate / nativeRate).toFixed(3)}x`;
   }
-  console.log(line + `; load average ${os.loadavg().map((l) => l.toFixed(2)).join(" ")}`);
+  console.log(`${line}; ${loadAverage()}`);
 
   // The viewer over the demo pack: the first frame, then ten seconds at the menu.
   const page = await openPage(browser);
